@@ -1,0 +1,29 @@
+#pragma once
+// Conversion between the program's UTF-8 texts and the Traditional Chinese
+// ANSI code page 950 (Big5 with the Windows extensions), in which every file
+// the program reads or writes as text is held and every byte length is counted.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zivozo::cp950 {
+
+// The UTF-8 text as code page 950 bytes. A character that code page 950
+// cannot hold is never replaced silently: throws Failure(fail::NotEncodable)
+// whose description names the character.
+std::string Encode(std::string_view utf8);
+
+// As Encode, but reports an unencodable character by returning false and
+// putting that character (UTF-8) into *badChar, if given.
+bool TryEncode(std::string_view utf8, std::string& out, std::string* badChar = nullptr);
+
+// The code page 950 bytes as UTF-8. A byte sequence that is not a character
+// (such as a lone lead byte left by a cut) becomes the converter's substitute.
+std::string Decode(std::string_view bytes);
+
+// Number of bytes the text takes in code page 950: 2 for a Chinese character,
+// 1 for an ASCII one. A character that cannot be encoded counts 1, as the
+// single substitute byte a lenient conversion would give it.
+std::size_t ByteLength(std::string_view utf8);
+
+}  // namespace zivozo::cp950

@@ -1,0 +1,21 @@
+#pragma once
+// Message boxes shown as real modal Qt dialogs.
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/MessageBoxes.h"
+
+namespace zivozo {
+
+class QtMessageBoxes : public MessageBoxes {
+ public:
+  explicit QtMessageBoxes(QWidget* parent = nullptr) : parent_(parent) {}
+  void setParent(QWidget* parent) { parent_ = parent; }
+
+  MsgAnswer Show(std::string_view text, std::string_view title, MsgIcon icon, MsgButtons buttons) override;
+
+ private:
+  QPointer<QWidget> parent_;
+};
+
+}  // namespace zivozo

@@ -1,0 +1,29 @@
+#include "shell/Startup.h"
+
+#include "common/AppPaths.h"
+#include "common/AppTitle.h"
+#include "common/Failure.h"
+
+namespace zivozo {
+
+StartupResult RunStartup(const std::filesystem::path& appDir, MessageBoxes& boxes) {
+  StartupResult result;
+  AppPaths paths{appDir};
+  try {
+    ReadLoginCredentials(paths.idPassIni(), result.settings);
+    ReadEnvSettings(paths.sysEnvIni(), result.settings);
+    std::string tail = result.settings.LocalDbPath + result.settings.LocalDbName;
+    result.database.emplace(CollectionStore::Open(ConcatPath(appDir, tail)));
+  } catch (const Failure& failure) {
+    if (failure.number() == fail::DatabaseMissing) {
+      boxes.Show(kDatabaseMissingText, kDatabaseMissingTitle, MsgIcon::Critical);
+    } else {
+      boxes.Show(failure.description(), kAppTitle);
+    }
+  } catch (const std::exception& e) {
+    boxes.Show(e.what(), kAppTitle);
+  }
+  return result;
+}
+
+}  // namespace zivozo

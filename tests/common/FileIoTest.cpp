@@ -1,0 +1,38 @@
+#include "common/FileIo.h"
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace zivozo {
+namespace {
+
+TEST(FileIo, AtomicWriteReplacesWholeFile) {
+  test::TempDir dir;
+  auto file = dir / "a.ini";
+  WriteFileAtomically(file, "old content that is longer");
+  WriteFileAtomically(file, "new");
+  EXPECT_EQ(test::ReadBytes(file), "new");
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(FileIo, FailedWriteLeavesNoFileBehind) {
+  test::TempDir dir;
+  EXPECT_THROW(WriteFileAtomically(dir / "missing-folder/a.ini", "x"), Failure);
+  // A target that cannot be replaced (a folder) keeps what it was.
+  std::filesystem::create_directories(dir / "taken/inner");
+  EXPECT_THROW(WriteFileAtomically(dir / "taken", "x"), Failure);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "taken/inner"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(FileIo, EncodeLinesUsesCrLfAndBig5) {
+  EXPECT_EQ(EncodeLines({"[ENV]", "票=1", ""}), "[ENV]\r\n\xB2\xBC=1\r\n\r\n");
+  EXPECT_FAILURE(EncodeLines({"😀"}), fail::NotEncodable);
+}
+
+TEST(FileIo, ReadMissingFileIs53) { EXPECT_FAILURE(ReadWholeFile("/nonexistent/zivozo/file"), fail::FileNotFound); }
+
+}  // namespace
+}  // namespace zivozo
