@@ -1,0 +1,75 @@
+#pragma once
+// The make-diskette action shared by both conversion windows and the
+// command-line converter: the rows of the last import written as the
+// fixed-record file BC7 on the chosen medium, with the detail list dskdtl.txt.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "common/Failure.h"
+
+namespace zivozo {
+
+class MessageBoxes;
+class DetailListPrinter;
+
+// What the action needs of the window that runs it.
+struct DisketteSource {
+  std::filesystem::path appDir;      // the application folder
+  std::string collectorAccount;      // the current text of the window's account box Text1
+  std::int64_t importedRowCount = 1; // the window's ImportedRowCount: rows of the last import + 1
+};
+
+// The step of the action at which a failure happened.
+enum class DisketteStep {
+  Account,       // the collector account does not verify
+  Store,         // the store could not be opened
+  Reading,       // no rows, or fewer rows than the import stored
+  Remarks,       // remarks longer than 20 bytes
+  Number,        // a numeric field that does not read as a whole number
+  Encoding,      // a character that code page 950 cannot hold
+  WriteFiles,    // writing BC7 or dskdtl.txt in the application folder
+  CopyToMedium,  // copying BC7 to the medium
+};
+
+// A failure of the action, with the step and (where there is one) the row's
+// 1-based place and note number.
+class DisketteFailure : public Failure {
+ public:
+  DisketteFailure(DisketteStep step, int number, std::string description)
+      : Failure(number, std::move(description)), step_(step) {}
+  DisketteStep step() const noexcept { return step_; }
+
+ private:
+  DisketteStep step_;
+};
+
+struct DisketteSummary {
+  std::int64_t records = 0;
+  std::int64_t amountTotal = 0;  // whole units, summed exactly
+};
+
+// Writes BC7 and dskdtl.txt in the application folder, then copies BC7 to
+// mediumRoot/BC7 (under a temporary name, renamed over an earlier BC7 only
+// when complete) and deletes the temporary BC7. Throws DisketteFailure at the
+// first failure; the medium's earlier BC7 is then left as it was.
+DisketteSummary WriteDiskette(const DisketteSource& source, const std::filesystem::path& mediumRoot);
+
+// How the whole button action ended.
+enum class MakeDisketteOutcome {
+  NoMedium,        // "請選擇磁碟機" shown; the window puts the focus on its drive list
+  InvalidAccount,  // the account message shown; the window puts the focus on Text1
+  Failed,          // a failure message shown naming the step
+  Written,         // success shown, then the printing question answered
+};
+
+// The button "製作磁片(BC7)": with no medium chosen shows "請選擇磁碟機" under
+// the application's title; verifies the account; runs WriteDiskette; shows
+// "將暫存檔(BC7)製作至磁片中，成功！" under "託收票據系統" (information icon); then
+// asks "是否印製磁片明細報表？" and prints the list through `printer` or deletes
+// dskdtl.txt. Every failure is shown through `boxes`, naming the step.
+MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::optional<std::filesystem::path>& medium,
+                                 MessageBoxes& boxes, DetailListPrinter& printer);
+
+}  // namespace zivozo

@@ -1,0 +1,50 @@
+#pragma once
+// The import of a fixed-position Big5 text file into the collection store.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace zivozo {
+
+// Values a text conversion window keeps for the whole run.
+struct TextImportState {
+  std::int64_t ImportedRowCount = 1;  // rows inserted by the last import + 1
+  std::int64_t RejectedRowCount = 1;  // rows rejected by the last import + 1
+  std::string RejectedRowsText;       // one line per rejected row, CR LF ended
+};
+
+enum class TextImportOutcome {
+  Completed,         // show "讀入檔案完成!" under "文字檔轉檔" (information icon)
+  NoInputFile,       // the chosen name is not in folder transfile: "找不到檔案!" and the folder
+  PositionsMissing,  // "未設定擷取位置，請設定後再使用此功能", then the positions window
+  AccountInvalid,    // "請輸入託收人帳號或帳號檢核錯誤請重新輸入", focus to the account box
+  Failed,            // a failure: message by its number, under "文字檔轉檔", critical icon
+};
+
+struct TextImportResult {
+  TextImportOutcome outcome = TextImportOutcome::Completed;
+  int number = 0;             // for Failed: the failure number (53, 57, 75, 5, 13, 62, the store's, ...)
+  std::string description;    // for Failed/NoInputFile: what failed, for the second line of the message
+  std::int64_t lineNumber = 0;  // for Failed: the input line at which it happened, 0 if none
+};
+
+// Called after each inserted row (with the number the label lblsuccess shows)
+// and after each rejected row (the number Label6 shows).
+struct TextImportProgress {
+  std::function<void(std::int64_t)> rowImported;
+  std::function<void(std::int64_t)> rowRejected;
+};
+
+// Runs the import of `bareName` from folder transfile of `appDir` with the
+// collector account typed by the user, updating `state`.
+TextImportResult ImportTextFile(const std::filesystem::path& appDir, const std::string& bareName,
+                                const std::string& collectorAccount, TextImportState& state,
+                                const TextImportProgress& progress = {});
+
+// The message text for a failed import: "找不到檔案!" (53), "磁碟機存取錯誤!" (57),
+// "路徑/檔案存取錯誤!" (75), otherwise "錯誤發生;錯誤代碼=" and the number; a second
+// line names the input line where there is one.
+std::string TextImportFailureMessage(const TextImportResult& result);
+
+}  // namespace zivozo

@@ -1,0 +1,36 @@
+#pragma once
+// The extraction positions of the text path: fourteen texts (項目1..項目14),
+// start and end byte of seven fields, kept in scldata1.ini, section LDB.
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace zivozo {
+
+// Index 0..13 stands for 項目1..項目14. A missing key reads as "*".
+using TextFieldPositions = std::array<std::string, 14>;
+
+// Reads the fourteen items from the positions file of the application folder.
+TextFieldPositions ReadTextPositions(const std::filesystem::path& appDir);
+
+enum class SavePositionsOutcome {
+  Saved,    // the file was replaced; show "設定完成 !"
+  Refused,  // a box holds exactly "0" or a length rule fails; nothing written
+  Failed,   // a required text is no number, or the file could not be written
+};
+
+struct SavePositionsResult {
+  SavePositionsOutcome outcome;
+  std::string description;  // for Failed: a short description of the failure
+};
+
+// The refusal text shown under "訊息".
+inline constexpr const char* kPositionsRefusedText =
+    "欄位資料不得為0，請重新輸入或空白；\n\r付款行代號長度需為7位數、付款人帳號長度需為14位數";
+
+// Checks the boxes as the confirm button does and, when they pass, replaces the
+// positions file whole and safely with "[LDB]", one "項目N = value" line per
+// item (each value trimmed) and an empty line.
+SavePositionsResult SaveTextPositions(const std::filesystem::path& appDir, const TextFieldPositions& boxes);
+
+}  // namespace zivozo
