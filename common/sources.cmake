@@ -1,0 +1,9 @@
+list(APPEND ZIVOZO_CORE_SOURCES
+  common/Failure.cpp
+  common/Cp950.cpp
+  common/ProfileReader.cpp
+  common/TeamProc.cpp
+  common/NumberText.cpp
+  common/FileIo.cpp
+  common/AppPaths.cpp
+)

@@ -1,0 +1,3 @@
+list(APPEND ZIVOZO_GUI_SOURCES
+  platform/QtMessageBoxes.cpp
+)

@@ -1,0 +1,8 @@
+list(APPEND ZIVOZO_CORE_SOURCES
+  shell/EnvConst.cpp
+  shell/Startup.cpp
+  shell/AppFolder.cpp
+)
+list(APPEND ZIVOZO_GUI_SOURCES
+  shell/mainmenu.cpp
+)

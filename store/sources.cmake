@@ -1,0 +1,1 @@
+list(APPEND ZIVOZO_CORE_SOURCES store/CollectionStore.cpp)
