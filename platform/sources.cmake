@@ -1,3 +1,7 @@
 list(APPEND ZIVOZO_GUI_SOURCES
   platform/QtMessageBoxes.cpp
+  platform/QtFileDialog.cpp
+  platform/QtMediaSource.cpp
+  platform/WindowPlacement.cpp
+  platform/DriveList.cpp
 )

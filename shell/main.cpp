@@ -1,8 +1,10 @@
 // The program's entry: start-up, then the first window.
 #include <QApplication>
-#include <QFont>
 
 #include "common/AppPaths.h"
+#include "platform/QtDetailListPrinter.h"
+#include "platform/QtFileDialog.h"
+#include "platform/QtMediaSource.h"
 #include "platform/QtMessageBoxes.h"
 #include "shell/Startup.h"
 #include "shell/mainmenu.h"
@@ -13,9 +15,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path appDir = zivozo::PathFromUtf8(QCoreApplication::applicationDirPath().toStdString());
 
   zivozo::QtMessageBoxes boxes;
+  zivozo::QtFileDialog files;
+  zivozo::QtMediaSource media;
+  zivozo::QtDetailListPrinter printer(appDir);
   zivozo::StartupResult startup = zivozo::RunStartup(appDir, boxes);
 
-  zivozo::mainmenu window(appDir, boxes);
+  zivozo::mainmenu window({appDir, &boxes, &files, &media, &printer});
   window.show();
   return app.exec();
 }

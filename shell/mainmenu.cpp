@@ -2,22 +2,42 @@
 
 #include <QMenuBar>
 
-#include "platform/MessageBoxes.h"
+#include "platform/WindowPlacement.h"
+#include "text/frmscldata1.h"
 
 namespace zivozo {
 
-mainmenu::mainmenu(std::filesystem::path appDir, MessageBoxes& boxes, QWidget* parent)
-    : QMainWindow(parent), appDir_(std::move(appDir)), boxes_(boxes) {
+mainmenu::mainmenu(const WindowServices& services, QWidget* parent) : QMainWindow(parent), services_(services) {
+  setObjectName("mainmenu");
   setWindowTitle("Veltrona-託收票據轉檔系統");
-  resize(393, 240);  // 5895 x 3600 twips at 96 dpi
+  resize(TwipsToPixels(5895), TwipsToPixels(3600));
 
   QMenu* wordTrans = menuBar()->addMenu("文字轉檔作業區");
   wordTrans->setObjectName("WordTrans");
+  QAction* defno = wordTrans->addAction("設定擷取資料位置");
+  defno->setObjectName("defno");
+  connect(defno, &QAction::triggered, this, &mainmenu::defno_Click);
+  QAction* inputword = wordTrans->addAction("匯入文字檔");
+  inputword->setObjectName("inputword");
+  connect(inputword, &QAction::triggered, this, &mainmenu::inputword_Click);
+
   QMenu* setup = menuBar()->addMenu("設定");
   setup->setObjectName("setup");
   QAction* exitMenu = setup->addAction("結束");
   exitMenu->setObjectName("EXITMENU");
   connect(exitMenu, &QAction::triggered, this, &QWidget::close);
+
+  PlaceWindow(this, true);
+}
+
+void mainmenu::defno_Click() {
+  frmscldata1 window(services_, this);
+  window.exec();
+}
+
+void mainmenu::inputword_Click() {
+  frmloadstu window(services_, textValues_, this);
+  window.exec();
 }
 
 }  // namespace zivozo

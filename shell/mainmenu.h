@@ -2,20 +2,26 @@
 // The main window: a menu bar from which every other window is opened modally.
 // Closing it ends the program.
 #include <QMainWindow>
-#include <filesystem>
+
+#include "platform/WindowServices.h"
+#include "text/frmloadstu.h"
 
 namespace zivozo {
-
-class MessageBoxes;
 
 class mainmenu : public QMainWindow {
   Q_OBJECT
  public:
-  mainmenu(std::filesystem::path appDir, MessageBoxes& boxes, QWidget* parent = nullptr);
+  explicit mainmenu(const WindowServices& services, QWidget* parent = nullptr);
+
+  // The text conversion window's values, kept for the run.
+  TextConversionValues& textValues() { return textValues_; }
 
  private:
-  std::filesystem::path appDir_;
-  MessageBoxes& boxes_;
+  void defno_Click();
+  void inputword_Click();
+
+  WindowServices services_;
+  TextConversionValues textValues_;
 };
 
 }  // namespace zivozo

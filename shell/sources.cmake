@@ -4,5 +4,6 @@ list(APPEND ZIVOZO_CORE_SOURCES
   shell/AppFolder.cpp
 )
 list(APPEND ZIVOZO_GUI_SOURCES
+  shell/Form1.cpp
   shell/mainmenu.cpp
 )

@@ -1,0 +1,177 @@
+#include "text/frmloadstu.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/AppPaths.h"
+#include "common/AppTitle.h"
+#include "common/NumberText.h"
+#include "diskette/Diskette.h"
+#include "platform/DriveList.h"
+#include "platform/FileDialog.h"
+#include "platform/MediaChooser.h"
+#include "platform/MessageBoxes.h"
+#include "platform/WindowPlacement.h"
+#include "shell/Form1.h"
+#include "text/frmscldata1.h"
+
+namespace zivozo {
+namespace {
+
+constexpr const char* kTitle = "文字檔轉檔";
+
+// A control placed by its left, top and width in twips.
+template <typename W>
+W* Place(W* widget, const char* name, int left, int top, int width, int heightTwips = 300) {
+  widget->setObjectName(name);
+  widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(heightTwips));
+  return widget;
+}
+
+}  // namespace
+
+frmloadstu::frmloadstu(const WindowServices& services, TextConversionValues& values, QWidget* parent)
+    : QDialog(parent), services_(services), values_(values) {
+  setObjectName("frmloadstu");
+  setWindowTitle(kTitle);
+  setFixedSize(TwipsToPixels(6810), TwipsToPixels(4530));
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(122, 150, 224));
+  setPalette(pal);
+  setAutoFillBackground(true);
+  setFont(QFont("新細明體", 9));
+
+  Place(new QLabel("託收帳號", this), "Label3", 360, 480, 1095);
+  Text1_ = Place(new QLineEdit(this), "Text1", 1440, 480, 1935, 330);
+  Text1_->setMaxLength(11);
+  auto* label4 = Place(new QLabel("(11位帳號)", this), "Label4", 3480, 600, 1455);
+  label4->setStyleSheet("color: red;");
+  Place(new QLabel("目前檔案：", this), "Label1", 120, 1320, 1215);
+  cur_file_ = Place(new QLabel(this), "cur_file", 1440, 1320, 5175);
+  Place(new QLabel("正確筆數：", this), "Label2", 120, 1800, 1215);
+  lblsuccess_ = Place(new QLabel("0", this), "lblsuccess", 1440, 1800, 1095);
+  Place(new QLabel("錯誤筆數：", this), "Label5", 2520, 1800, 1215);
+  Label6_ = Place(new QLabel("0", this), "Label6", 3840, 1800, 1095);
+  Command5_ = Place(new QPushButton("顯示錯誤筆數", this), "Command5", 4920, 1740, 1695, 420);
+
+  Frame1_ = Place(new QGroupBox("轉檔區", this), "Frame1", 0, 2400, 6735, 1335);
+  Command1_ = Place(new QPushButton("開啟檔案", Frame1_), "Command1", 120, 480, 1215, 495);
+  Command2_ = Place(new QPushButton("讀入檔案", Frame1_), "Command2", 1560, 480, 1215, 495);
+  Command4_ = Place(new QPushButton("製作磁片(BC7) ", Frame1_), "Command4", 3000, 480, 1215, 495);
+  Drive1_ = Place(new DriveList(*services_.media, *services_.files, Frame1_), "Drive1", 4320, 480, 975, 495);
+  Drive1_->view()->setMinimumWidth(TwipsToPixels(4500));
+  Command3_ = Place(new QPushButton("離開", Frame1_), "Command3", 5400, 480, 1215, 495);
+  for (QPushButton* b : {Command1_, Command2_, Command3_, Command4_, Command5_}) b->setAutoDefault(false);
+
+  QWidget* order[] = {Command1_, Command2_, Command3_, Text1_, Command4_, Drive1_, Command5_};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
+  connect(Command1_, &QPushButton::clicked, this, &frmloadstu::Command1_Click);
+  connect(Command2_, &QPushButton::clicked, this, &frmloadstu::Command2_Click);
+  connect(Command3_, &QPushButton::clicked, this, &frmloadstu::Command3_Click);
+  connect(Command4_, &QPushButton::clicked, this, &frmloadstu::Command4_Click);
+  connect(Command5_, &QPushButton::clicked, this, &frmloadstu::Command5_Click);
+
+  // Every opening starts fresh: a file must be chosen again before reading.
+  Command2_->setEnabled(false);
+  setDisketteAvailable(false);
+  Command5_->setEnabled(!values_.import.RejectedRowsText.empty());
+  PlaceWindow(this, true);
+}
+
+void frmloadstu::setDisketteAvailable(bool available) {
+  Command4_->setEnabled(available);
+  Drive1_->setEnabled(available);
+}
+
+void frmloadstu::Command1_Click() {
+  std::filesystem::path start = QDir::homePath().toStdString();
+  if (auto media = services_.media->RemovableMedia(); !media.empty()) start = media.front().root;
+  std::optional<ChosenFile> chosen = services_.files->OpenFile("開啟檔案", "所有檔案(*.*)|*.*", start);
+  if (!chosen) {
+    services_.boxes->Show("沒有選取任何檔案!", kTitle, MsgIcon::Information);
+    return;
+  }
+  values_.ChosenFileName = std::string(TrimBlanks(chosen->bareName));
+  values_.ChosenFilePath = std::string(TrimBlanks(chosen->fullPath));
+  cur_file_->setText(QString::fromStdString(values_.ChosenFilePath));
+  Command2_->setEnabled(true);
+}
+
+void frmloadstu::Command2_Click() {
+  Command3_->setEnabled(false);
+  // The store is emptied by the import: until one completes there is nothing
+  // whole to write to a diskette.
+  setDisketteAvailable(false);
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+
+  TextImportProgress progress;
+  progress.rowImported = [this](std::int64_t n) {
+    lblsuccess_->setText(QString::number(n));
+    if (n % 512 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  progress.rowRejected = [this](std::int64_t n) { Label6_->setText(QString::number(n)); };
+  TextImportResult result = ImportTextFile(services_.appDir, values_.ChosenFileName, Text1_->text().toStdString(),
+                                           values_.import, progress);
+  QApplication::restoreOverrideCursor();
+
+  switch (result.outcome) {
+    case TextImportOutcome::Completed:
+      services_.boxes->Show("讀入檔案完成!", kTitle, MsgIcon::Information);
+      Command2_->setEnabled(true);
+      Command3_->setEnabled(true);
+      setDisketteAvailable(true);
+      Command5_->setEnabled(!values_.import.RejectedRowsText.empty());
+      break;
+    case TextImportOutcome::NoInputFile:
+      services_.boxes->Show("找不到檔案!\n" + result.description, kTitle, MsgIcon::Critical);
+      Command3_->setEnabled(true);
+      break;
+    case TextImportOutcome::PositionsMissing: {
+      services_.boxes->Show("未設定擷取位置，請設定後再使用此功能", kAppTitle);
+      Command3_->setEnabled(true);
+      frmscldata1 positions(services_, this);
+      positions.exec();
+      break;
+    }
+    case TextImportOutcome::AccountInvalid:
+      services_.boxes->Show("請輸入託收人帳號或帳號檢核錯誤請重新輸入", kAppTitle);
+      Command3_->setEnabled(true);
+      Text1_->setFocus(Qt::OtherFocusReason);
+      break;
+    case TextImportOutcome::Failed:
+      services_.boxes->Show(TextImportFailureMessage(result), kTitle, MsgIcon::Critical);
+      Command1_->setEnabled(true);
+      Command2_->setEnabled(true);
+      Command3_->setEnabled(true);
+      break;
+  }
+}
+
+void frmloadstu::Command3_Click() {
+  values_.import.RejectedRowsText.clear();
+  close();
+}
+
+void frmloadstu::Command4_Click() {
+  DisketteSource source{services_.appDir, Text1_->text().toStdString(), values_.import.ImportedRowCount};
+  switch (MakeDiskette(source, Drive1_->currentRoot(), *services_.boxes, *services_.printer)) {
+    case MakeDisketteOutcome::NoMedium:
+      Drive1_->setFocus(Qt::OtherFocusReason);
+      break;
+    case MakeDisketteOutcome::InvalidAccount:
+      Text1_->setFocus(Qt::OtherFocusReason);
+      break;
+    case MakeDisketteOutcome::Failed:
+    case MakeDisketteOutcome::Written:
+      break;
+  }
+}
+
+void frmloadstu::Command5_Click() { Form1::ShowText(values_.import.RejectedRowsText, this); }
+
+}  // namespace zivozo

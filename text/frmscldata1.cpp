@@ -1,0 +1,163 @@
+#include "text/frmscldata1.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "platform/MessageBoxes.h"
+#include "platform/WindowPlacement.h"
+#include "text/TextPositions.h"
+
+namespace zivozo {
+namespace {
+
+constexpr const char* kTitle = "訊息";
+
+// Object names of text boxes 1..14, as the window's code knows them.
+constexpr const char* kBoxNames[14] = {"TEXT1", "TEXT2", "TEXT3", "TEXT4",  "TEXT5",  "Text6",  "Text7",
+                                       "Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14"};
+
+struct Row {
+  const char* label;
+  int startItem;
+  int endItem;
+};
+constexpr Row kRows[7] = {{"票據號碼", 1, 4}, {"到期日", 2, 5},    {"付款人帳號", 3, 6}, {"金額", 7, 8},
+                          {"角分", 9, 10},    {"付款行代號", 11, 12}, {"備註", 13, 14}};
+
+}  // namespace
+
+frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDialog(parent), services_(services) {
+  setObjectName("frmscldata1");
+  setWindowTitle("設定文字擷取位置");
+  setFixedSize(TwipsToPixels(4785), TwipsToPixels(6075));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(122, 150, 224));
+  setPalette(pal);
+  setFont(QFont("新細明體", 9));
+
+  const int labelX = 8, startX = 124, endX = 214, boxW = 80, rowH = 22;
+  auto* title1 = new QLabel("資料庫欄位", this);
+  title1->setObjectName("title1");
+  title1->setGeometry(labelX, 8, 100, rowH);
+  auto* title2a = new QLabel("資料起始位", this);
+  title2a->setObjectName("title2_0");
+  title2a->setGeometry(startX, 8, boxW + 8, rowH);
+  auto* title2b = new QLabel("資料結束位", this);
+  title2b->setObjectName("title2_1");
+  title2b->setGeometry(endX, 8, boxW + 8, rowH);
+
+  for (int i = 0; i < 14; ++i) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(kBoxNames[i]);
+    boxes_[static_cast<size_t>(i)] = edit;
+  }
+  box(1)->setMaxLength(2);
+  box(2)->setMaxLength(2);
+  box(3)->setMaxLength(2);
+  box(4)->setMaxLength(3);
+  box(5)->setMaxLength(3);
+
+  for (int r = 0; r < 7; ++r) {
+    const int y = 36 + r * TwipsToPixels(480);
+    auto* label = new QLabel(kRows[r].label, this);
+    label->setGeometry(labelX, y, 110, rowH);
+    box(kRows[r].startItem)->setGeometry(startX, y, boxW, rowH);
+    box(kRows[r].endItem)->setGeometry(endX, y, boxW, rowH);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(labelX, y + rowH + 4, width() - 2 * labelX, 2);
+  }
+
+  const int buttonsY = 36 + 7 * TwipsToPixels(480) + 4;
+  Cmdsure_ = new QPushButton("確定", this);
+  Cmdsure_->setObjectName("Cmdsure");
+  Cmdsure_->setGeometry(56, buttonsY, 88, 28);
+  Cmdcancel_ = new QPushButton("離開", this);
+  Cmdcancel_->setObjectName("Cmdcancel");
+  Cmdcancel_->setGeometry(176, buttonsY, 88, 28);
+
+  auto* frame = new QGroupBox("說明", this);
+  frame->setObjectName("Frame1");
+  frame->setGeometry(labelX, buttonsY + 36, width() - 2 * labelX, height() - buttonsY - 44);
+  auto* help = new QLabel(
+      "請輸入各欄位資料在文字檔每一行中的起始位置與結束位置（以位元組計，中文字佔 2 位元組，第一個位元組為 1）。"
+      "結束位置＝起始位置＋欄位長度。付款人帳號長度需為 14，付款行代號長度需為 7；「角分」與「備註」可空白。",
+      frame);
+  help->setObjectName("Label1");
+  help->setWordWrap(true);
+  help->setGeometry(8, 20, frame->width() - 16, frame->height() - 26);
+
+  // Tab order: the required pairs row by row, the buttons, and the remark last.
+  QWidget* order[] = {box(1), box(4), box(2),  box(5),  box(3),   box(6),     box(7),    box(8),
+                      box(9), box(10), box(11), box(12), Cmdsure_, Cmdcancel_, box(13), box(14)};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
+  // Arrow keys: Left/Up and Right/Down move the focus as in this table.
+  arrowMoves_ = {{box(1), {Cmdsure_, box(4)}},   {box(4), {box(1), box(2)}},     {box(2), {box(4), box(5)}},
+                 {box(5), {box(2), box(3)}},     {box(3), {box(5), box(6)}},     {box(6), {box(3), box(7)}},
+                 {box(7), {box(6), box(8)}},     {box(8), {box(7), box(9)}},     {box(9), {box(8), box(10)}},
+                 {box(10), {box(9), box(11)}},   {box(11), {box(10), box(12)}},  {box(12), {box(11), Cmdsure_}},
+                 {box(13), {box(10), box(12)}},  {box(14), {box(11), Cmdsure_}}, {Cmdsure_, {box(12), Cmdcancel_}},
+                 {Cmdcancel_, {box(12), box(1)}}};
+  arrowsUpDownOnly_ = {{Cmdsure_, true}, {Cmdcancel_, true}};
+  for (auto& [widget, moves] : arrowMoves_) widget->installEventFilter(this);
+
+  TextFieldPositions items = ReadTextPositions(services_.appDir);
+  for (int n = 1; n <= 14; ++n) box(n)->setText(QString::fromStdString(items[static_cast<size_t>(n - 1)]));
+
+  connect(Cmdsure_, &QPushButton::clicked, this, &frmscldata1::Cmdsure_Click);
+  connect(Cmdcancel_, &QPushButton::clicked, this, &QDialog::reject);
+  PlaceWindow(this, true);
+}
+
+bool frmscldata1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  auto it = arrowMoves_.find(static_cast<QWidget*>(watched));
+  if (it == arrowMoves_.end()) return QDialog::eventFilter(watched, event);
+  const bool upDownOnly = arrowsUpDownOnly_.count(it->first) > 0;
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Left:
+      if (upDownOnly) return QDialog::eventFilter(watched, event);
+      [[fallthrough]];
+    case Qt::Key_Up:
+      it->second.first->setFocus(Qt::OtherFocusReason);
+      return true;
+    case Qt::Key_Right:
+      if (upDownOnly) return QDialog::eventFilter(watched, event);
+      [[fallthrough]];
+    case Qt::Key_Down:
+      it->second.second->setFocus(Qt::OtherFocusReason);
+      return true;
+    default:
+      return QDialog::eventFilter(watched, event);
+  }
+}
+
+void frmscldata1::Cmdsure_Click() {
+  TextFieldPositions items;
+  for (int n = 1; n <= 14; ++n) items[static_cast<size_t>(n - 1)] = box(n)->text().toStdString();
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  SavePositionsResult result = SaveTextPositions(services_.appDir, items);
+  QApplication::restoreOverrideCursor();
+  switch (result.outcome) {
+    case SavePositionsOutcome::Refused:
+      services_.boxes->Show(kPositionsRefusedText, kTitle);
+      break;
+    case SavePositionsOutcome::Failed:
+      services_.boxes->Show("設定更改失敗 !" + result.description, "錯誤警告");
+      break;
+    case SavePositionsOutcome::Saved:
+      services_.boxes->Show("設定完成 !", kTitle);
+      accept();
+      break;
+  }
+}
+
+}  // namespace zivozo

@@ -1,0 +1,40 @@
+#pragma once
+// The window that edits the extraction positions of the text path: a start and
+// an end byte for each of seven fields, saved to the positions file.
+#include <QDialog>
+#include <array>
+#include <map>
+
+#include "platform/WindowServices.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace zivozo {
+
+class frmscldata1 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmscldata1(const WindowServices& services, QWidget* parent = nullptr);
+
+  // Text box N (1..14) shows item N.
+  QLineEdit* box(int n) const { return boxes_[static_cast<size_t>(n - 1)]; }
+  QPushButton* Cmdsure() const { return Cmdsure_; }
+  QPushButton* Cmdcancel() const { return Cmdcancel_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Cmdsure_Click();
+
+  WindowServices services_;
+  std::array<QLineEdit*, 14> boxes_{};
+  QPushButton* Cmdsure_;
+  QPushButton* Cmdcancel_;
+  // Where Left/Up and Right/Down move the focus from each control.
+  std::map<QWidget*, std::pair<QWidget*, QWidget*>> arrowMoves_;
+  std::map<QWidget*, bool> arrowsUpDownOnly_;
+};
+
+}  // namespace zivozo
