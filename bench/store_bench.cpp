@@ -10,22 +10,43 @@ namespace {
 
 constexpr int kRows = 32766;
 
-void BM_InsertEachCommittedThenRead(benchmark::State& state) {
-  auto dir = std::filesystem::temp_directory_path() / ("zivozo-bench-" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(dir);
-  auto file = dir / "school.mdb";
-  zivozo::CollectionStore::Create(file);
-  zivozo::CollectionItem item{"0001234", "1151231", "00012345678901", "000000001500", "00", "0040018",
-                              "00000123456789", "備註"};
+struct ScratchStore {
+  ScratchStore() {
+    dir = std::filesystem::temp_directory_path() / ("zivozo-bench-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    file = dir / "school.mdb";
+    zivozo::CollectionStore::Create(file);
+  }
+  ~ScratchStore() { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir, file;
+};
+
+const zivozo::CollectionItem kItem{"0001234",        "1151231", "00012345678901", "000000001500", "00", "0040018",
+                                   "00000123456789", "備註"};
+
+void BM_Insert32766EachCommitted(benchmark::State& state) {
+  ScratchStore scratch;
   for (auto _ : state) {
-    auto store = zivozo::CollectionStore::Open(file);
+    auto store = zivozo::CollectionStore::Open(scratch.file);
     store.ClearCollectionItems(true);
-    for (int i = 0; i < kRows; ++i) store.InsertCollectionItem(item);
+    for (int i = 0; i < kRows; ++i) store.InsertCollectionItem(kItem);
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Insert32766EachCommitted)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_Read32766(benchmark::State& state) {
+  ScratchStore scratch;
+  {
+    auto store = zivozo::CollectionStore::Open(scratch.file);
+    for (int i = 0; i < kRows; ++i) store.InsertCollectionItem(kItem);
+  }
+  for (auto _ : state) {
+    auto store = zivozo::CollectionStore::Open(scratch.file);
     benchmark::DoNotOptimize(store.ReadCollectionItems(kRows));
   }
   state.SetItemsProcessed(state.iterations() * kRows);
-  std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_InsertEachCommittedThenRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Read32766)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
