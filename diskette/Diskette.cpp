@@ -1,0 +1,162 @@
+#include "diskette/Diskette.h"
+
+#include <system_error>
+#include <vector>
+
+#include "common/AppPaths.h"
+#include "common/AppTitle.h"
+#include "common/FileIo.h"
+#include "common/TeamProc.h"
+#include "diskette/Bc7Record.h"
+#include "diskette/DetailList.h"
+#include "platform/DetailListPrinter.h"
+#include "platform/MessageBoxes.h"
+#include "store/CollectionStore.h"
+
+namespace zivozo {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr const char* kDiskTitle = "託收票據系統";
+constexpr const char* kAccountMessage = "請輸入託收人帳號或帳號檢核錯誤請重新輸入";
+
+// The rows of the last import: importedRowCount - 1 of them, in insertion order.
+std::vector<CollectionItem> ReadImportedRows(const fs::path& database, std::int64_t importedRowCount) {
+  if (importedRowCount <= 1) {
+    throw DisketteFailure(DisketteStep::Reading, fail::NoCurrentRecord, "最近一次讀入沒有任何一筆資料，沒有可寫入的資料");
+  }
+  auto count = static_cast<std::size_t>(importedRowCount - 1);
+  std::size_t stored = 0;
+  try {
+    CollectionStore store = CollectionStore::Open(database);
+    stored = store.CountCollectionItems();
+    if (stored >= count) return store.ReadCollectionItems(count);
+  } catch (const Failure& f) {
+    throw DisketteFailure(DisketteStep::Store, f.number(), f.description());
+  }
+  throw DisketteFailure(DisketteStep::Reading, fail::NoCurrentRecord,
+                        stored == 0 ? "資料庫中沒有資料"
+                                    : "資料庫中只有 " + std::to_string(stored) + " 筆資料，少於讀入的 " +
+                                          std::to_string(count) + " 筆");
+}
+
+// Runs a file step, turning its failure into a failure of `step`.
+template <typename Action>
+void FileStep(DisketteStep step, Action action) {
+  try {
+    action();
+  } catch (const DisketteFailure&) {
+    throw;
+  } catch (const Failure& f) {
+    throw DisketteFailure(step, f.number(), f.description());
+  } catch (const fs::filesystem_error& e) {
+    throw DisketteFailure(step, FailureNumberFor(e.code()), e.what());
+  }
+}
+
+// What the user is told about the step at which the action stopped.
+const char* StepText(DisketteStep step) {
+  switch (step) {
+    case DisketteStep::Account:
+      return "託收人帳號檢核錯誤";
+    case DisketteStep::Store:
+      return "無法開啟資料庫";
+    case DisketteStep::Reading:
+      return "讀取資料失敗";
+    case DisketteStep::Remarks:
+      return "備註超過 20 個位元組";
+    case DisketteStep::Number:
+      return "數值欄位不是整數";
+    case DisketteStep::Encoding:
+      return "含有無法以 Big5 表示的字元";
+    case DisketteStep::WriteFiles:
+      return "無法寫入暫存檔 BC7 或 dskdtl.txt";
+    case DisketteStep::CopyToMedium:
+      return "無法將 BC7 複製到磁片";
+  }
+  return "";
+}
+
+// The question about printing; OK prints the list, anything else deletes it.
+void PrintDetailReport(const AppPaths& paths, MessageBoxes& boxes, DetailListPrinter& printer) {
+  if (boxes.Show("是否印製磁片明細報表？", kDiskTitle, MsgIcon::Information, MsgButtons::OkCancel) != MsgAnswer::Ok) {
+    std::error_code ignore;
+    fs::remove(paths.detailList(), ignore);
+    return;
+  }
+  DetailListPrinter::Result result;
+  try {
+    result = printer.Print(DetailListPages(ReadDetailListFile(paths.detailList()), TodayRocPrintDate()));
+  } catch (const Failure& f) {
+    result = {false, f.description()};
+  }
+  if (!result.ok) {
+    boxes.Show("磁片明細報表列印失敗，dskdtl.txt 保留在程式資料夾中：\n" + result.message, kAppTitle, MsgIcon::Critical);
+  } else if (!result.message.empty()) {
+    boxes.Show(result.message, kAppTitle, MsgIcon::Information);
+  }
+}
+
+}  // namespace
+
+DisketteSummary WriteDiskette(const DisketteSource& source, const fs::path& mediumRoot) {
+  if (VerifyCollectorAccount(source.collectorAccount) != kAccountValid) {
+    throw DisketteFailure(DisketteStep::Account, fail::InvalidArgument,
+                          "託收人帳號「" + source.collectorAccount + "」檢核錯誤");
+  }
+  const AppPaths paths{source.appDir};
+  const std::vector<CollectionItem> items = ReadImportedRows(paths.database(), source.importedRowCount);
+
+  // Every record and line is formed before any file is touched, so a bad row
+  // leaves the earlier files as they were.
+  const std::string accountField = Bc7CollectorAccountField(source.collectorAccount);
+  DisketteSummary summary;
+  std::string bc7;
+  bc7.reserve(items.size() * (kBc7RecordBytes + 2));
+  std::vector<std::string> detail;
+  detail.reserve(items.size() * 2 + 2);
+  for (const CollectionItem& item : items) {
+    bc7 += FormBc7Record(item, source.collectorAccount, summary.records + 1);
+    bc7 += "\r\n";
+    detail.push_back(DetailLine(item, accountField));
+    detail.emplace_back(kDetailSpacerLine);
+    summary.amountTotal += AmountUnits(item.a4);
+    ++summary.records;
+  }
+  detail.push_back(DetailRuleLine());
+  detail.push_back(DetailSummaryLine(summary.records, summary.amountTotal));
+
+  FileStep(DisketteStep::WriteFiles, [&] {
+    WriteFileAtomically(paths.temporaryBc7(), bc7);
+    WriteFileAtomically(paths.detailList(), EncodeLines(detail));
+  });
+  FileStep(DisketteStep::CopyToMedium, [&] { CopyFileAtomically(paths.temporaryBc7(), mediumRoot / "BC7"); });
+  std::error_code ignore;
+  fs::remove(paths.temporaryBc7(), ignore);
+  return summary;
+}
+
+MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::optional<fs::path>& medium,
+                                 MessageBoxes& boxes, DetailListPrinter& printer) {
+  if (!medium || medium->empty()) {
+    boxes.Show("請選擇磁碟機", kAppTitle);
+    return MakeDisketteOutcome::NoMedium;
+  }
+  if (VerifyCollectorAccount(source.collectorAccount) != kAccountValid) {
+    boxes.Show(kAccountMessage, kAppTitle);
+    return MakeDisketteOutcome::InvalidAccount;
+  }
+  try {
+    WriteDiskette(source, *medium);
+  } catch (const DisketteFailure& f) {
+    boxes.Show(std::string("製作磁片失敗（") + StepText(f.step()) + "）：\n" + f.description() +
+                   "\n錯誤代碼=" + std::to_string(f.number()),
+               kAppTitle, MsgIcon::Critical);
+    return MakeDisketteOutcome::Failed;
+  }
+  boxes.Show("將暫存檔(BC7)製作至磁片中，成功！", kDiskTitle, MsgIcon::Information);
+  PrintDetailReport(AppPaths{source.appDir}, boxes, printer);
+  return MakeDisketteOutcome::Written;
+}
+
+}  // namespace zivozo

@@ -1,0 +1,6 @@
+list(APPEND ZIVOZO_CORE_SOURCES
+  diskette/Bc7Record.cpp
+  diskette/DetailList.cpp
+  diskette/Diskette.cpp
+)
+list(APPEND ZIVOZO_GUI_SOURCES platform/QtDetailListPrinter.cpp)
