@@ -24,8 +24,8 @@ enum class TextImportOutcome {
 
 struct TextImportResult {
   TextImportOutcome outcome = TextImportOutcome::Completed;
-  int number = 0;             // for Failed: the failure number (53, 57, 75, 5, 13, 62, the store's, ...)
-  std::string description;    // for Failed/NoInputFile: what failed, for the second line of the message
+  int number = 0;               // for Failed: the failure number (53, 57, 75, 5, 13, 62, the store's, ...)
+  std::string description;      // for Failed/NoInputFile: what failed, for the second line of the message
   std::int64_t lineNumber = 0;  // for Failed: the input line at which it happened, 0 if none
 };
 
@@ -44,7 +44,13 @@ TextImportResult ImportTextFile(const std::filesystem::path& appDir, const std::
 
 // The message text for a failed import: "找不到檔案!" (53), "磁碟機存取錯誤!" (57),
 // "路徑/檔案存取錯誤!" (75), otherwise "錯誤發生;錯誤代碼=" and the number; a second
-// line names the input line where there is one.
+// line names the input line where there is one ("第 N 行：") followed by the
+// description, or holds the description alone.
 std::string TextImportFailureMessage(const TextImportResult& result);
+
+// The message shown for any outcome: "讀入檔案完成!", "找不到檔案!" and the folder
+// searched on a second line, the positions message, the account message, or
+// TextImportFailureMessage for a failure.
+std::string TextImportOutcomeMessage(const TextImportResult& result);
 
 }  // namespace zivozo

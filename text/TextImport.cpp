@@ -1,0 +1,173 @@
+#include "text/TextImport.h"
+
+#include <new>
+#include <string_view>
+#include <system_error>
+
+#include "common/AppPaths.h"
+#include "common/Failure.h"
+#include "common/FileIo.h"
+#include "common/NumberText.h"
+#include "common/TeamProc.h"
+#include "store/CollectionStore.h"
+#include "text/TextLine.h"
+#include "text/TextPositions.h"
+
+namespace zivozo {
+namespace fs = std::filesystem;
+namespace {
+
+constexpr int kOutOfMemory = 7;
+constexpr int kInternalError = 51;
+
+void DeleteErrLog(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    throw Failure(FailureNumberFor(ec), "無法刪除「" + PathToUtf8(file) + "」：" + ec.message());
+  }
+}
+
+// The items the import cannot do without: note number, due date, payer
+// account, amount and paying bank code (items 1-8, 11, 12). "*" passes.
+bool RequiredPositionsSet(const TextFieldPositions& positions) {
+  for (std::size_t i : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11}) {
+    if (positions[i].empty()) return false;
+  }
+  return true;
+}
+
+// Calls `each` with every line of `bytes` and its 1-based number. CR LF, CR
+// alone and LF alone each end a line; text after the last line end is a line
+// of its own, a line end at the very end starts none.
+template <typename Each>
+void ForEachLine(std::string_view bytes, Each&& each) {
+  std::size_t pos = 0;
+  std::int64_t number = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(pos, end - pos);
+    pos = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
+    each(line, ++number);
+  }
+}
+
+// A line of blanks only is no note, like an empty row of a worksheet. Blanks
+// and tabs are never part of a Big5 double-byte character, so the raw bytes tell.
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+TextImportResult Ended(TextImportOutcome outcome, std::string description = {}) {
+  return {.outcome = outcome, .description = std::move(description)};
+}
+
+TextImportResult Failed(int number, std::string description, std::int64_t lineNumber) {
+  return {.outcome = TextImportOutcome::Failed,
+          .number = number,
+          .description = std::move(description),
+          .lineNumber = lineNumber};
+}
+
+}  // namespace
+
+TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareName,
+                                const std::string& collectorAccount, TextImportState& state,
+                                const TextImportProgress& progress) {
+  const AppPaths paths{appDir};
+  state.ImportedRowCount = 1;
+  state.RejectedRowCount = 1;
+  std::int64_t lineNumber = 0;
+  try {
+    DeleteErrLog(paths.errLog());
+
+    // Only the bare name counts: the file is always taken from transfile.
+    const fs::path name = PathFromUtf8(bareName).filename();
+    const fs::path input = paths.transferDir() / name;
+    std::error_code ec;
+    if (name.empty() || !fs::is_regular_file(input, ec)) {
+      return Ended(TextImportOutcome::NoInputFile, PathToUtf8(paths.transferDir()));
+    }
+
+    auto store = CollectionStore::Open(paths.database());
+    store.ClearCollectionItems(true);
+    state.RejectedRowsText.clear();
+
+    const TextFieldPositions positions = ReadTextPositions(appDir);
+    if (!RequiredPositionsSet(positions)) return Ended(TextImportOutcome::PositionsMissing);
+    if (collectorAccount.empty() || VerifyCollectorAccount(collectorAccount) != kAccountValid) {
+      return Ended(TextImportOutcome::AccountInvalid);
+    }
+    const std::string a7 = FormatZeroFilled(collectorAccount, 14);
+
+    const std::string bytes = ReadWholeFile(input);
+    if (bytes.empty()) throw Failure(fail::InputPastEnd, "檔案「" + PathToUtf8(input) + "」是空的");
+
+    const TextLineCutter cutter(positions);
+    ForEachLine(bytes, [&](std::string_view line, std::int64_t number) {
+      lineNumber = number;
+      if (IsBlankLine(line)) return;
+      CollectionItem item = cutter.Cut(line);
+      item.a7 = a7;
+      TextLineClass kind = ClassifyTextItem(item);
+      if (kind == TextLineClass::Valid) {
+        store.InsertCollectionItem(item);
+        if (progress.rowImported) progress.rowImported(state.ImportedRowCount);
+        ++state.ImportedRowCount;
+      } else if (IsRejected(kind)) {
+        if (progress.rowRejected) progress.rowRejected(state.RejectedRowCount);
+        state.RejectedRowsText += RejectedRowLine(state.RejectedRowCount, item);
+        ++state.RejectedRowCount;
+      }
+    });
+    return Ended(TextImportOutcome::Completed);
+  } catch (const Failure& f) {
+    return Failed(f.number(), f.description(), lineNumber);
+  } catch (const fs::filesystem_error& e) {
+    return Failed(FailureNumberFor(e.code()), e.what(), lineNumber);
+  } catch (const std::bad_alloc&) {
+    return Failed(kOutOfMemory, "記憶體不足", lineNumber);
+  } catch (const std::exception& e) {
+    return Failed(kInternalError, e.what(), lineNumber);
+  }
+}
+
+std::string TextImportFailureMessage(const TextImportResult& result) {
+  std::string text;
+  switch (result.number) {
+    case fail::FileNotFound:
+      text = "找不到檔案!";
+      break;
+    case fail::DeviceIo:
+      text = "磁碟機存取錯誤!";
+      break;
+    case fail::PathFileAccess:
+      text = "路徑/檔案存取錯誤!";
+      break;
+    default:
+      text = "錯誤發生;錯誤代碼=" + std::to_string(result.number);
+  }
+  if (result.lineNumber > 0) {
+    text += "\n第 " + std::to_string(result.lineNumber) + " 行：" + result.description;
+  } else if (!result.description.empty()) {
+    text += "\n" + result.description;
+  }
+  return text;
+}
+
+std::string TextImportOutcomeMessage(const TextImportResult& result) {
+  switch (result.outcome) {
+    case TextImportOutcome::Completed:
+      return "讀入檔案完成!";
+    case TextImportOutcome::NoInputFile:
+      return "找不到檔案!\n" + result.description;
+    case TextImportOutcome::PositionsMissing:
+      return "未設定擷取位置，請設定後再使用此功能";
+    case TextImportOutcome::AccountInvalid:
+      return "請輸入託收人帳號或帳號檢核錯誤請重新輸入";
+    case TextImportOutcome::Failed:
+      break;
+  }
+  return TextImportFailureMessage(result);
+}
+
+}  // namespace zivozo

@@ -1,0 +1,66 @@
+#pragma once
+// One line of a fixed-position text file: its fields cut by the extraction
+// positions, and what the import does with the item they make.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "store/CollectionStore.h"
+#include "text/TextPositions.h"
+
+namespace zivozo {
+
+// Cuts lines by the fourteen position texts. Every cut works on the line's
+// code page 950 bytes and decodes only the bytes it took, so a field boundary
+// always falls on the byte the positions name.
+class TextLineCutter {
+ public:
+  explicit TextLineCutter(const TextFieldPositions& positions);
+
+  // The item of one line (its code page 950 bytes, without line end); a7 is
+  // left empty for the caller. Fields, with S(k) the number item k reads as:
+  //   a1  note number   bytes S(1)..S(4)-1, zero-filled to 7 when a number
+  //   a2  due date      bytes S(2)..S(5)-1, normalised to YYYMMDD
+  //   a3  payer account bytes S(3)..S(6)-1, zero-filled to 14 when a number
+  //   a4  amount        bytes S(7)..S(8)-1 trimmed; without an inner blank its
+  //                     whole-number part zero-filled to 12, else as it is
+  //   a5  角分          bytes S(9)..S(10)-1 zero-filled to 2; "00" when item 9
+  //                     or 10 is empty
+  //   a6  bank code     bytes S(11)..S(12)-1, zero-filled to 7 when a number
+  //   a18 remark        bytes S(13)-1..S(14)-2 trimmed (one byte before the
+  //                     start position, byte 1 for a start of 1); empty when
+  //                     item 13 or 14 is empty
+  // Throws Failure: 13 when a position needed is no number or the amount area
+  // (without inner blank) is no number; 5 for a start below 1 or a negative
+  // length; the date's failures from NormalizeDate.
+  CollectionItem Cut(std::string_view line) const;
+
+ private:
+  double S(int item) const;
+  std::string Field(std::string_view line, int startItem, int endItem) const;
+
+  TextFieldPositions texts_;
+  std::array<std::optional<double>, 14> numbers_;
+};
+
+enum class TextLineClass {
+  Valid,               // stored
+  RejectedInnerBlank,  // a field holds a blank inside, and not its heading word
+  RejectedEmptyField,  // exactly one of the five checked fields is empty
+  RejectedShortNote,   // a note number shorter than 7 bytes (not a heading or total)
+  Skipped,             // neither stored nor listed (headings, totals, amount 0, ...)
+};
+
+// Classifies an item by its note number, due date, payer account, amount and
+// bank code, trimmed and counted in code page 950 bytes.
+TextLineClass ClassifyTextItem(const CollectionItem& item);
+
+inline bool IsRejected(TextLineClass c) { return c != TextLineClass::Valid && c != TextLineClass::Skipped; }
+
+// The line of the rejected-rows text: "N." then note number, due date, payer
+// account, amount, 角分 and bank code as worked out, separated by blanks, CR LF.
+std::string RejectedRowLine(std::int64_t number, const CollectionItem& item);
+
+}  // namespace zivozo

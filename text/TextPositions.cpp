@@ -1,0 +1,63 @@
+#include "text/TextPositions.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/AppPaths.h"
+#include "common/Failure.h"
+#include "common/FileIo.h"
+#include "common/NumberText.h"
+#include "common/ProfileReader.h"
+#include "text/PositionNumber.h"
+
+namespace zivozo {
+namespace {
+
+std::string ItemKey(std::size_t index) { return "項目" + std::to_string(index + 1); }
+
+// Two differences of position texts are equal when they agree to far finer
+// than any byte position: 8.1 − 1.1 is 7 although binary fractions make it
+// 6.999999999999999.
+bool SameLength(double difference, double expected) { return std::fabs(difference - expected) < 1e-9; }
+
+}  // namespace
+
+TextFieldPositions ReadTextPositions(const std::filesystem::path& appDir) {
+  const auto file = AppPaths{appDir}.textPositionsIni();
+  TextFieldPositions items;
+  for (std::size_t i = 0; i < items.size(); ++i) items[i] = GetProfileString("LDB", ItemKey(i), "*", file);
+  return items;
+}
+
+SavePositionsResult SaveTextPositions(const std::filesystem::path& appDir, const TextFieldPositions& boxes) {
+  // The two pairs with a fixed length must be numbers; they are converted in the
+  // order Text12, Text11, Text6, TEXT3 and the first that is none ends the save.
+  constexpr std::size_t kBankEnd = 11, kBankStart = 10, kPayerEnd = 5, kPayerStart = 2;
+  double numbers[14] = {};
+  for (std::size_t i : {kBankEnd, kBankStart, kPayerEnd, kPayerStart}) {
+    auto value = PositionNumber(boxes[i]);
+    if (!value) return {SavePositionsOutcome::Failed, "型態不符合：" + ItemKey(i) + "「" + boxes[i] + "」不是數字"};
+    numbers[i] = *value;
+  }
+  for (const auto& box : boxes) {
+    if (box == "0") return {SavePositionsOutcome::Refused, {}};
+  }
+  if (!SameLength(numbers[kBankEnd] - numbers[kBankStart], 7) ||
+      !SameLength(numbers[kPayerEnd] - numbers[kPayerStart], 14)) {
+    return {SavePositionsOutcome::Refused, {}};
+  }
+
+  std::vector<std::string> lines{"[LDB]"};
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    lines.push_back(ItemKey(i) + " = " + std::string(TrimBlanks(boxes[i])));
+  lines.emplace_back();
+  try {
+    WriteFileAtomically(AppPaths{appDir}.textPositionsIni(), EncodeLines(lines));
+  } catch (const Failure& f) {
+    return {SavePositionsOutcome::Failed, f.description()};
+  }
+  return {SavePositionsOutcome::Saved, {}};
+}
+
+}  // namespace zivozo

@@ -1,0 +1,6 @@
+list(APPEND ZIVOZO_CORE_SOURCES
+  text/PositionNumber.cpp
+  text/TextPositions.cpp
+  text/TextLine.cpp
+  text/TextImport.cpp
+)
