@@ -1,0 +1,183 @@
+// Runs the built bc7conv on scratch application folders and checks its exit
+// status, its output and the files it leaves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "common/AppPaths.h"
+#include "shell/AppFolder.h"
+#include "store/CollectionStore.h"
+
+namespace zivozo {
+namespace {
+
+constexpr const char* kAccount = "12345678903";
+
+// Note number bytes 1-8, due date 9-15, payer account 17-30, amount 31-43,
+// 角分 45-46, bank code 48-54, remark from byte 56.
+constexpr const char* kPositions =
+    "[LDB]\r\n項目1 = 1\r\n項目2 = 9\r\n項目3 = 17\r\n項目4 = 9\r\n項目5 = 16\r\n項目6 = 31\r\n項目7 = 31\r\n"
+    "項目8 = 44\r\n項目9 = 45\r\n項目10 = 47\r\n項目11 = 48\r\n項目12 = 55\r\n項目13 = 57\r\n項目14 = 77\r\n\r\n";
+
+constexpr const char* kNotes =
+    "0001234 1151231 12345678901234 000000001500 50 0040018 第一筆\r\n"
+    "AB12    1151231 12345678901234 000000002000 00 0040018\r\n"
+    "0001236 1151231 12345678901234 000000000001 00 0040018\r\n";
+
+std::string Quote(const std::string& arg) {
+  std::string out = "'";
+  for (char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+struct Outcome {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+class Bc7convTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LayOutApplicationFolder(app_.path());
+    test::WriteBytes(app_ / "scldata1.ini", test::Big5(kPositions));
+    test::WriteBytes(app_ / "transfile/notes.txt", test::Big5(kNotes));
+    std::filesystem::create_directories(medium());
+  }
+
+  std::string App() const { return PathToUtf8(app_.path()); }
+  std::filesystem::path medium() const { return scratch_ / "medium"; }
+
+  // `prefix` goes before the program (such as "env -u NAME").
+  Outcome Run(const std::vector<std::string>& args, const std::string& program = BC7CONV_PATH,
+              const std::string& prefix = "") {
+    std::string command = prefix;
+    command += ' ';
+    command += Quote(program);
+    for (const auto& arg : args) {
+      command += ' ';
+      command += Quote(arg);
+    }
+    command += " >";
+    command += Quote(PathToUtf8(scratch_ / "out"));
+    command += " 2>";
+    command += Quote(PathToUtf8(scratch_ / "err"));
+    int status = std::system(command.c_str());
+    Outcome o;
+    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = test::ReadBytes(scratch_ / "out");
+    o.err = test::ReadBytes(scratch_ / "err");
+    return o;
+  }
+
+  std::vector<std::string> Import(const std::string& account = kAccount, const std::string& file = "notes.txt") {
+    return {"text", "--account", account, "--file", file, "--app-dir", App()};
+  }
+
+  test::TempDir app_, scratch_;
+};
+
+TEST_F(Bc7convTest, HelpAndUsageErrors) {
+  Outcome help = Run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("bc7conv text --account"), std::string::npos);
+  EXPECT_NE(help.out.find("--report-pdf"), std::string::npos);
+
+  const std::vector<std::vector<std::string>> wrong = {
+      {},
+      {"convert", "--account", kAccount, "--file", "notes.txt"},
+      {"text", "--account", kAccount},
+      {"text", "--file", "notes.txt"},
+      {"text", "--account", kAccount, "--file", "notes.txt", "--bogus", "1"},
+      {"text", "--account", kAccount, "--file"},
+      {"text", "--account", kAccount, "--file", "notes.txt", "--file", "other.txt"},
+      {"text", "--account", kAccount, "--file", "notes.txt", "--report-pdf", "r.pdf"},  // needs --medium
+  };
+  for (const auto& args : wrong) {
+    Outcome o = Run(args);
+    EXPECT_EQ(o.exitCode, 2) << (args.empty() ? "" : args.back());
+    EXPECT_EQ(o.out, "");
+    EXPECT_NE(o.err.find("用法"), std::string::npos);
+  }
+}
+
+TEST_F(Bc7convTest, ImportPrintsTheCountsAndTheRejectedRows) {
+  Outcome o = Run(Import());
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "正確筆數：2\n"
+            "錯誤筆數：1\n"
+            "1.AB12     1151231 12345678901234 000000002000 00 0040018\n");
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(CollectionStore::Open(app_ / "ldb/school.mdb").CountCollectionItems(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(medium() / "BC7"));
+}
+
+TEST_F(Bc7convTest, EarlyEndsAndFailuresGoToStandardErrorAndNeverToTheDiskette) {
+  test::WriteBytes(app_ / "transfile/bad.txt",
+                   test::Big5("0001234 1151231 12345678901234 000000001500 50 0040018\r\n"
+                              "0001235 1151231 12345678901234         金額 00 0040018\r\n"));
+  struct Case {
+    std::string account, file, err;
+  } cases[] = {
+      {"", "notes.txt", "請輸入託收人帳號或帳號檢核錯誤請重新輸入\n"},
+      {"12345678904", "notes.txt", "請輸入託收人帳號或帳號檢核錯誤請重新輸入\n"},
+      {kAccount, "missing.txt", "找不到檔案!\n" + PathToUtf8(AppPaths{app_.path()}.transferDir()) + "\n"},
+      {kAccount, "bad.txt", "錯誤發生;錯誤代碼=13\n第 2 行：型態不符合：金額「金額」不是數字\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = Import(c.account, c.file);
+    args.insert(args.end(), {"--medium", PathToUtf8(medium())});
+    Outcome o = Run(args);
+    EXPECT_EQ(o.exitCode, 1) << c.file;
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(medium() / "BC7"));
+  }
+}
+
+TEST_F(Bc7convTest, WritesTheDisketteAndKeepsTheDetailList) {
+  std::vector<std::string> args = Import();
+  args.insert(args.end(), {"--medium", PathToUtf8(medium())});
+  Outcome o = Run(args);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out.substr(o.out.find("將暫存檔")), "將暫存檔(BC7)製作至磁片中，成功！\n");
+  std::string bc7 = test::ReadBytes(medium() / "BC7");
+  ASSERT_EQ(bc7.size(), 2u * 130u);  // two 128-byte records, each ended by CR LF
+  EXPECT_EQ(bc7.substr(128, 2), "\r\n");
+  EXPECT_TRUE(std::filesystem::exists(app_ / "dskdtl.txt"));
+  EXPECT_FALSE(std::filesystem::exists(app_ / "BC7"));
+}
+
+TEST_F(Bc7convTest, DisketteFailureExitsWithItsDescription) {
+  std::vector<std::string> args = Import();
+  args.insert(args.end(), {"--medium", PathToUtf8(scratch_ / "no-such-medium")});
+  Outcome o = Run(args);
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_EQ(o.err.rfind("製作磁片失敗：", 0), 0u) << o.err;
+  EXPECT_NE(o.err.find("no-such-medium"), std::string::npos) << o.err;
+}
+
+TEST_F(Bc7convTest, RendersTheDetailListAsPdfWithoutADisplay) {
+  const std::string pdf = PathToUtf8(scratch_ / "明細.pdf");
+  std::vector<std::string> args = Import();
+  args.insert(args.end(), {"--medium", PathToUtf8(medium()), "--report-pdf=" + pdf});
+  // No platform named: the converter must choose the offscreen one itself.
+  Outcome o = Run(args, BC7CONV_PATH, "env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(test::ReadBytes(PathFromUtf8(pdf)).substr(0, 5), "%PDF-");
+}
+
+TEST_F(Bc7convTest, WorksInTheFolderOfTheExecutableByDefault) {
+  const std::filesystem::path copy = app_ / "bc7conv";
+  std::filesystem::copy_file(BC7CONV_PATH, copy);
+  Outcome o = Run({"text", "--account", kAccount, "--file", "notes.txt"}, PathToUtf8(copy));
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out.substr(0, o.out.find('\n')), "正確筆數：2");
+}
+
+}  // namespace
+}  // namespace zivozo

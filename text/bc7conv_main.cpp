@@ -1,0 +1,198 @@
+// bc7conv: the text conversion without a window, for scripted conversions.
+// It runs the same import as the button "讀入檔案" of the text conversion
+// window and, when asked, writes the diskette and renders the detail list.
+#include <QByteArray>
+#include <QGuiApplication>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "common/AppPaths.h"
+#include "common/Failure.h"
+#include "diskette/DetailList.h"
+#include "diskette/Diskette.h"
+#include "platform/QtDetailListPrinter.h"
+#include "text/TextImport.h"
+
+namespace {
+namespace fs = std::filesystem;
+using namespace zivozo;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kSynopsis =
+    "用法：\n"
+    "  bc7conv text --account 帳號 --file 檔名 [--app-dir 資料夾] [--medium 資料夾] [--report-pdf 檔案]\n"
+    "  bc7conv --help\n";
+
+constexpr const char* kDetails =
+    "\n"
+    "將程式資料夾中 transfile 資料夾內的固定位置文字檔讀入託收資料庫，與「文字檔轉檔」\n"
+    "視窗的「讀入檔案」按鈕完全相同，並以 UTF-8 輸出：\n"
+    "  正確筆數：N    （存入資料庫的筆數）\n"
+    "  錯誤筆數：M    （錯誤資料的筆數）\n"
+    "接著逐行列出錯誤資料，與錯誤訊息視窗所列相同。\n"
+    "\n"
+    "參數：\n"
+    "  --account 帳號      11 位託收帳號\n"
+    "  --file 檔名         文字檔名稱；只取檔名本身，檔案一律由 transfile 資料夾讀取\n"
+    "  --app-dir 資料夾    程式資料夾（預設為 bc7conv 所在的資料夾），內有 scldata1.ini、\n"
+    "                      ldb/school.mdb 與 transfile/\n"
+    "  --medium 資料夾     讀入完成後，將磁片檔 BC7 寫入此資料夾（磁片的根目錄），\n"
+    "                      並將 dskdtl.txt 保留在程式資料夾中\n"
+    "  --report-pdf 檔案   須與 --medium 一起使用：將磁片明細報表製成 PDF 檔\n"
+    "參數值也可寫成 --file=檔名 的形式。\n"
+    "\n"
+    "讀入失敗或提前結束時，不會製作磁片。錯誤訊息輸出至標準錯誤輸出；不開啟任何視窗。\n"
+    "\n"
+    "結束代碼：0 完成；1 讀入、製作磁片或報表失敗或提前結束；2 用法錯誤。\n";
+
+struct Options {
+  std::string account;
+  std::string file;
+  std::optional<fs::path> appDir, medium, reportPdf;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+// Reads "text" and the options ("--name value" or "--name=value").
+Options ParseArguments(int argc, char** argv) {
+  if (argc < 2 || std::string_view(argv[1]) != "text") {
+    throw UsageError{argc < 2 ? "缺少指令 text" : "不明的指令「" + std::string(argv[1]) + "」"};
+  }
+  std::map<std::string, std::string> values;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string name = arg, value;
+    bool inlineValue = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+      inlineValue = true;
+    }
+    if (name != "--account" && name != "--file" && name != "--app-dir" && name != "--medium" &&
+        name != "--report-pdf") {
+      throw UsageError{"不明的參數「" + arg + "」"};
+    }
+    if (!inlineValue) {
+      if (i + 1 >= argc) throw UsageError{"參數 " + name + " 缺少值"};
+      value = argv[++i];
+    }
+    if (!values.emplace(name, value).second) throw UsageError{"參數 " + name + " 重複"};
+  }
+  Options options;
+  auto take = [&](const char* name) -> std::optional<std::string> {
+    auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  };
+  auto required = [&](const char* name) {
+    auto value = take(name);
+    if (!value) throw UsageError{std::string("缺少參數 ") + name};
+    return *value;
+  };
+  auto path = [&](const char* name) -> std::optional<fs::path> {
+    auto value = take(name);
+    if (!value) return std::nullopt;
+    if (value->empty()) throw UsageError{std::string("參數 ") + name + " 不得為空白"};
+    return PathFromUtf8(*value);
+  };
+  options.account = required("--account");
+  options.file = required("--file");
+  options.appDir = path("--app-dir");
+  options.medium = path("--medium");
+  options.reportPdf = path("--report-pdf");
+  // The detail list is made by the writing of the diskette; without it only a
+  // list left by some earlier run would be there to render.
+  if (options.reportPdf && !options.medium) throw UsageError{"--report-pdf 需與 --medium 一起使用"};
+  return options;
+}
+
+fs::path ExecutableFolder(const char* argv0) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || self.empty()) self = fs::absolute(argv0, ec);
+  return self.parent_path();
+}
+
+// The rejected-rows text with its CR LF line ends as this platform's line ends.
+void PrintLines(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find("\r\n", pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::cout << text.substr(pos, end - pos) << '\n';
+    pos = end + 2;
+  }
+}
+
+// Renders the detail list that the diskette writer left in the application folder.
+int RenderReport(int argc, char** argv, const fs::path& appDir, const fs::path& pdf) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  DetailListPrinter::Result result;
+  try {
+    auto pages = DetailListPages(ReadDetailListFile(AppPaths{appDir}.detailList()), TodayRocPrintDate());
+    result = PdfDetailListPrinter(pdf).Print(pages);
+  } catch (const Failure& f) {
+    result = {false, f.description()};
+  }
+  if (!result.ok) {
+    std::cerr << "磁片明細報表製作失敗：" << result.message << '\n';
+    return kExitFailed;
+  }
+  if (!result.message.empty()) std::cout << result.message << '\n';
+  return kExitOk;
+}
+
+int Run(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kSynopsis << kDetails;
+      return kExitOk;
+    }
+  }
+  Options options;
+  try {
+    options = ParseArguments(argc, argv);
+  } catch (const UsageError& e) {
+    std::cerr << "bc7conv: " << e.message << "\n" << kSynopsis << "說明請見 bc7conv --help\n";
+    return kExitUsage;
+  }
+  const fs::path appDir = options.appDir ? *options.appDir : ExecutableFolder(argv[0]);
+
+  TextImportState state;
+  TextImportResult result = ImportTextFile(appDir, options.file, options.account, state);
+  if (result.outcome != TextImportOutcome::Completed) {
+    std::cerr << TextImportOutcomeMessage(result) << '\n';
+    return kExitFailed;
+  }
+  std::cout << "正確筆數：" << state.ImportedRowCount - 1 << '\n' << "錯誤筆數：" << state.RejectedRowCount - 1 << '\n';
+  PrintLines(state.RejectedRowsText);
+
+  if (!options.medium) return kExitOk;
+  try {
+    WriteDiskette({appDir, options.account, state.ImportedRowCount}, *options.medium);
+  } catch (const DisketteFailure& f) {
+    std::cerr << "製作磁片失敗：" << f.description() << "\n錯誤代碼=" << f.number() << '\n';
+    return kExitFailed;
+  }
+  std::cout << "將暫存檔(BC7)製作至磁片中，成功！" << '\n';
+
+  if (!options.reportPdf) return kExitOk;
+  std::cout.flush();
+  return RenderReport(argc, argv, appDir, *options.reportPdf);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return Run(argc, argv); }
