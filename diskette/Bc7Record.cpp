@@ -13,30 +13,38 @@ constexpr std::size_t kRemarksBytes = 20;
 // Fields 9 to 13: 7 + 20 + 1 + 3 + 7 reserved blanks.
 constexpr std::size_t kReservedTailBytes = 38;
 
-// Whose value a failure is about: "第 3 筆（票據號碼 A123456）的金額".
-std::string Subject(std::int64_t row, std::string_view noteNumber, std::string_view field) {
-  return "第 " + std::to_string(row) + " 筆（票據號碼 " + std::string(noteNumber) + "）的" + std::string(field);
-}
+// The field a failure is about, and the row that holds it (none for the
+// collector account, which comes from the window).
+struct FieldOf {
+  std::string_view field;
+  std::int64_t row = 0;
+  std::string_view noteNumber;
+
+  // "第 3 筆（票據號碼 A123456）的金額"; formed only when a failure needs it.
+  std::string Subject() const {
+    if (row == 0) return std::string(field);
+    return "第 " + std::to_string(row) + " 筆（票據號碼 " + std::string(noteNumber) + "）的" + std::string(field);
+  }
+};
 
 // How a numeric field treats what does not fit its plain zero-filled form.
 enum class Overlong { Cut, Refuse };
 
-// The numeric form of `value` for a field of `width` digits. `subject` names the
-// row and field in failures. `blankIsZero` lets an empty or all-blank value
-// stand for 0.
+// The numeric form of `value` for a field of `width` digits. `blankIsZero`
+// lets an empty or all-blank value stand for 0.
 std::string NumericField(std::string_view value, std::size_t width, Overlong overlong, bool blankIsZero,
-                         const std::string& subject) {
+                         const FieldOf& of) {
   std::string_view digits = TrimBlanks(value);
   if (digits.empty() && blankIsZero) return std::string(width, '0');
   if (!IsAllDigits(digits)) {
     throw DisketteFailure(DisketteStep::Number, fail::TypeMismatch,
-                          subject + "「" + std::string(value) + "」不是整數");
+                          of.Subject() + "「" + std::string(value) + "」不是整數");
   }
   std::string filled = FormatZeroFilled(digits, static_cast<int>(width));
   if (filled.size() > width) {
     if (overlong == Overlong::Refuse) {
       throw DisketteFailure(DisketteStep::Number, fail::Overflow,
-                            subject + "「" + std::string(value) + "」超過 " + std::to_string(width) + " 位數");
+                            of.Subject() + "「" + std::string(value) + "」超過 " + std::to_string(width) + " 位數");
     }
     filled.resize(width);
   }
@@ -44,11 +52,11 @@ std::string NumericField(std::string_view value, std::size_t width, Overlong ove
 }
 
 // The text in code page 950; a character it cannot hold fails naming the field.
-std::string EncodeField(std::string_view text, const std::string& subject) {
+std::string EncodeField(std::string_view text, const FieldOf& of) {
   std::string bytes, bad;
   if (!cp950::TryEncode(text, bytes, &bad)) {
     throw DisketteFailure(DisketteStep::Encoding, fail::NotEncodable,
-                          subject + "含有無法以 Big5 (950) 字碼表示的字元「" + bad + "」");
+                          of.Subject() + "含有無法以 Big5 (950) 字碼表示的字元「" + bad + "」");
   }
   return bytes;
 }
@@ -71,31 +79,31 @@ std::string FitBytes(std::string_view bytes, std::size_t width) {
 }  // namespace
 
 std::string Bc7CollectorAccountField(std::string_view collectorAccount) {
-  return NumericField(collectorAccount, 14, Overlong::Cut, false, "託收人帳號");
+  return NumericField(collectorAccount, 14, Overlong::Cut, false, FieldOf{"託收人帳號", 0, {}});
 }
 
 std::string FormBc7Record(const CollectionItem& item, std::string_view collectorAccount, std::int64_t row) {
-  auto subject = [&](std::string_view field) { return Subject(row, item.a1, field); };
+  auto of = [&](std::string_view field) { return FieldOf{field, row, item.a1}; };
 
-  std::string remarks = EncodeField(TrimBlanks(item.a18), subject("備註"));
+  std::string remarks = EncodeField(TrimBlanks(item.a18), of("備註"));
   if (remarks.size() > kRemarksBytes) {
     throw DisketteFailure(DisketteStep::Remarks, fail::Overflow,
-                          subject("備註") + "「" + item.a18 + "」有 " + std::to_string(remarks.size()) +
+                          of("備註").Subject() + "「" + item.a18 + "」有 " + std::to_string(remarks.size()) +
                               " 個位元組，超過 20 個位元組");
   }
 
   std::string record;
   record.reserve(kBc7RecordBytes);
-  record += FitBytes(EncodeField(item.a1, subject("票據號碼")), kNoteNumberBytes);         // 1-7
-  record += NumericField(item.a2, 7, Overlong::Cut, false, subject("到期日"));             // 8-14
-  record += NumericField(item.a3, 14, Overlong::Cut, false, subject("付款人帳號"));        // 15-28
-  record.append(7, ' ');                                                                   // 29-35
-  record += NumericField(item.a4, 12, Overlong::Refuse, false, subject("金額"));           // 36-47
-  record += NumericField(item.a5, 2, Overlong::Refuse, true, subject("角分"));             // 48-49
-  record += NumericField(item.a6, 7, Overlong::Cut, false, subject("付款行代號"));         // 50-56
-  record += NumericField(collectorAccount, 14, Overlong::Cut, false, subject("託收人帳號"));  // 57-70
-  record.append(kReservedTailBytes, ' ');                                                  // 71-108
-  record += FitBytes(remarks, kRemarksBytes);                                              // 109-128
+  record += FitBytes(EncodeField(item.a1, of("票據號碼")), kNoteNumberBytes);            // 1-7
+  record += NumericField(item.a2, 7, Overlong::Cut, false, of("到期日"));                // 8-14
+  record += NumericField(item.a3, 14, Overlong::Cut, false, of("付款人帳號"));           // 15-28
+  record.append(7, ' ');                                                                 // 29-35
+  record += NumericField(item.a4, 12, Overlong::Refuse, false, of("金額"));              // 36-47
+  record += NumericField(item.a5, 2, Overlong::Refuse, true, of("角分"));                // 48-49
+  record += NumericField(item.a6, 7, Overlong::Cut, false, of("付款行代號"));            // 50-56
+  record += NumericField(collectorAccount, 14, Overlong::Cut, false, of("託收人帳號"));  // 57-70
+  record.append(kReservedTailBytes, ' ');                                                // 71-108
+  record += FitBytes(remarks, kRemarksBytes);                                            // 109-128
   return record;
 }
 

@@ -89,9 +89,9 @@ std::string DetailLine(const CollectionItem& item, std::string_view collectorAcc
 std::string DetailRuleLine() { return FitChars(std::string(67, '-'), kDetailLineChars); }
 
 std::string DetailSummaryLine(std::int64_t records, std::int64_t amountTotal) {
-  return FitChars(Blanks(10) + "總筆數 : " + std::to_string(records) + Blanks(10) + " 總金額 :" +
-                      GroupThousands(amountTotal),
-                  kDetailLineChars);
+  return FitChars(
+      Blanks(10) + "總筆數 : " + std::to_string(records) + Blanks(10) + " 總金額 :" + GroupThousands(amountTotal),
+      kDetailLineChars);
 }
 
 std::string RocPrintDate(int year, int month, int day) {

@@ -23,7 +23,8 @@ constexpr const char* kAccountMessage = "請輸入託收人帳號或帳號檢核
 // The rows of the last import: importedRowCount - 1 of them, in insertion order.
 std::vector<CollectionItem> ReadImportedRows(const fs::path& database, std::int64_t importedRowCount) {
   if (importedRowCount <= 1) {
-    throw DisketteFailure(DisketteStep::Reading, fail::NoCurrentRecord, "最近一次讀入沒有任何一筆資料，沒有可寫入的資料");
+    throw DisketteFailure(DisketteStep::Reading, fail::NoCurrentRecord,
+                          "最近一次讀入沒有任何一筆資料，沒有可寫入的資料");
   }
   auto count = static_cast<std::size_t>(importedRowCount - 1);
   std::size_t stored = 0;
@@ -34,10 +35,10 @@ std::vector<CollectionItem> ReadImportedRows(const fs::path& database, std::int6
   } catch (const Failure& f) {
     throw DisketteFailure(DisketteStep::Store, f.number(), f.description());
   }
-  throw DisketteFailure(DisketteStep::Reading, fail::NoCurrentRecord,
-                        stored == 0 ? "資料庫中沒有資料"
-                                    : "資料庫中只有 " + std::to_string(stored) + " 筆資料，少於讀入的 " +
-                                          std::to_string(count) + " 筆");
+  throw DisketteFailure(
+      DisketteStep::Reading, fail::NoCurrentRecord,
+      stored == 0 ? "資料庫中沒有資料"
+                  : "資料庫中只有 " + std::to_string(stored) + " 筆資料，少於讀入的 " + std::to_string(count) + " 筆");
 }
 
 // Runs a file step, turning its failure into a failure of `step`.
@@ -91,7 +92,8 @@ void PrintDetailReport(const AppPaths& paths, MessageBoxes& boxes, DetailListPri
     result = {false, f.description()};
   }
   if (!result.ok) {
-    boxes.Show("磁片明細報表列印失敗，dskdtl.txt 保留在程式資料夾中：\n" + result.message, kAppTitle, MsgIcon::Critical);
+    boxes.Show("磁片明細報表列印失敗，dskdtl.txt 保留在程式資料夾中：\n" + result.message, kAppTitle,
+               MsgIcon::Critical);
   } else if (!result.message.empty()) {
     boxes.Show(result.message, kAppTitle, MsgIcon::Information);
   }

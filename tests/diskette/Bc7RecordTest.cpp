@@ -1,8 +1,7 @@
-#include "diskette/Bc7Record.h"
-
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "diskette/Bc7Record.h"
 #include "diskette/Diskette.h"
 
 namespace zivozo {
@@ -36,6 +35,8 @@ TEST_P(Bc7RecordGolden, FormsExactBytes) {
   EXPECT_EQ(record, c.expected);
 }
 
+// One record per line of the table, its fields written apart as they stand in the record.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, Bc7RecordGolden,
     ::testing::Values(
@@ -77,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string("A123456" "1151231" "00012345678901" "       " "000000001500" "05" "0040018"
                                "00012313456784") + kReserved38 + "\xB3\xC6\xB5\xF9" " A 1234567890123"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct FailureCase {
   const char* name;
@@ -109,14 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
                     DisketteStep::Remarks, fail::Overflow, "票據號碼 N000001）的備註"},
         FailureCase{"AmountWithLetters", Item("N000002", "1151231", "00012345678901", "15a0"), DisketteStep::Number,
                     fail::TypeMismatch, "的金額「15a0」不是整數"},
-        FailureCase{"AmountWithFraction", Item("N000003", "1151231", "00012345678901", "1500.5"),
-                    DisketteStep::Number, fail::TypeMismatch, "的金額「1500.5」"},
+        FailureCase{"AmountWithFraction", Item("N000003", "1151231", "00012345678901", "1500.5"), DisketteStep::Number,
+                    fail::TypeMismatch, "的金額「1500.5」"},
         FailureCase{"AmountWithSign", Item("N000004", "1151231", "00012345678901", "-1500"), DisketteStep::Number,
                     fail::TypeMismatch, "的金額「-1500」"},
         FailureCase{"AmountTooLongToCut", Item("N000005", "1151231", "00012345678901", "1234567890123"),
                     DisketteStep::Number, fail::Overflow, "超過 12 位數"},
-        FailureCase{"CentsNotANumber", Item("N000006", "1151231", "00012345678901", "1500", "5X"),
-                    DisketteStep::Number, fail::TypeMismatch, "的角分「5X」"},
+        FailureCase{"CentsNotANumber", Item("N000006", "1151231", "00012345678901", "1500", "5X"), DisketteStep::Number,
+                    fail::TypeMismatch, "的角分「5X」"},
         FailureCase{"CentsOfThreeDigits", Item("N000007", "1151231", "00012345678901", "1500", "125"),
                     DisketteStep::Number, fail::Overflow, "的角分「125」"},
         FailureCase{"EmptyDueDate", Item("N000008", ""), DisketteStep::Number, fail::TypeMismatch, "的到期日「」"},

@@ -1,8 +1,7 @@
-#include "diskette/DetailList.h"
-
 #include <gtest/gtest.h>
 
 #include "DisketteFixture.h"
+#include "diskette/DetailList.h"
 
 namespace zivozo {
 namespace {

@@ -1,5 +1,3 @@
-#include "diskette/Diskette.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include "DisketteFixture.h"
 #include "common/AppTitle.h"
 #include "diskette/DetailList.h"
+#include "diskette/Diskette.h"
 #include "platform/DetailListPrinter.h"
 #include "platform/ScriptedMessageBoxes.h"
 
@@ -37,16 +36,16 @@ TEST_F(WriteDisketteTest, WritesGoldenBc7AndDetailListThenRemovesTemporaryFile) 
   EXPECT_EQ(summary.amountTotal, 4000);
 
   // Field 8 comes from the account box, not from column a7.
+  // clang-format off
   EXPECT_EQ(ReadBytes(mediumBc7()),
             "A123456" "0051231" "00012345678901" "       " "000000001500" "05" "0040018" "00012313456784"
             "                                      " "\xB2\xBC\xBE\xDA" "                " "\r\n"
             "B12    " "1151231" "12345678901234" "       " "000000002500" "00" "0040018" "00012313456784"
             "                                      " "                    " "\r\n");
+  // clang-format on
   EXPECT_EQ(ReadBytes(paths_.detailList()),
-            FileLine200(" 51231 A123456   0040018    1500  00012345678901 00012313456784    票據  ") +
-                "     \r\n" +
-                FileLine200(" 1151231 B12   0040018    2500  123456789012345 00012313456784  ") +
-                "     \r\n" +
+            FileLine200(" 51231 A123456   0040018    1500  00012345678901 00012313456784    票據  ") + "     \r\n" +
+                FileLine200(" 1151231 B12   0040018    2500  123456789012345 00012313456784  ") + "     \r\n" +
                 FileLine200("-------------------------------------------------------------------") +
                 FileLine200("          總筆數 : 2           總金額 :4,000"));
   EXPECT_FALSE(fs::exists(paths_.temporaryBc7()));
@@ -291,8 +290,9 @@ TEST_F(MakeDisketteTest, PrintingOutcomeIsToldAndTheListKept) {
     MsgIcon icon;
     const char* textPart;
   };
-  for (const Case& c : {Case{{false, "印表機離線"}, MsgIcon::Critical, "印表機離線"},
-                        Case{{true, "磁片明細報表已存成 PDF 檔：/x/dskdtl.pdf"}, MsgIcon::Information, "/x/dskdtl.pdf"}}) {
+  for (const Case& c :
+       {Case{{false, "印表機離線"}, MsgIcon::Critical, "印表機離線"},
+        Case{{true, "磁片明細報表已存成 PDF 檔：/x/dskdtl.pdf"}, MsgIcon::Information, "/x/dskdtl.pdf"}}) {
     boxes_.shown.clear();
     printer_.answer = c.answer;
     auto source = Import(Rows(1));

@@ -1,0 +1,1 @@
+zivozo_add_bench(diskette_bench ${CMAKE_CURRENT_SOURCE_DIR}/diskette_bench.cpp)
