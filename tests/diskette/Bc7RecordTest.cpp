@@ -26,6 +26,9 @@ struct GoldenCase {
   std::string expected;
 };
 
+// Names the case, not its bytes, in test listings.
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
 class Bc7RecordGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(Bc7RecordGolden, FormsExactBytes) {
@@ -87,6 +90,8 @@ struct FailureCase {
   int number;
   const char* descriptionPart;  // what the message must name
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class Bc7RecordFailure : public ::testing::TestWithParam<FailureCase> {};
 
