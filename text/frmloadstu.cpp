@@ -1,5 +1,6 @@
 #include "text/frmloadstu.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
