@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "TextFixture.h"
 #include "common/AppPaths.h"
 #include "shell/AppFolder.h"
 #include "store/CollectionStore.h"
@@ -15,13 +16,7 @@
 namespace zivozo {
 namespace {
 
-constexpr const char* kAccount = "12345678903";
-
-// Note number bytes 1-8, due date 9-15, payer account 17-30, amount 31-43,
-// 角分 45-46, bank code 48-54, remark from byte 56.
-constexpr const char* kPositions =
-    "[LDB]\r\n項目1 = 1\r\n項目2 = 9\r\n項目3 = 17\r\n項目4 = 9\r\n項目5 = 16\r\n項目6 = 31\r\n項目7 = 31\r\n"
-    "項目8 = 44\r\n項目9 = 45\r\n項目10 = 47\r\n項目11 = 48\r\n項目12 = 55\r\n項目13 = 57\r\n項目14 = 77\r\n\r\n";
+using test::kAccount;
 
 constexpr const char* kNotes =
     "0001234 1151231 12345678901234 000000001500 50 0040018 第一筆\r\n"
@@ -43,7 +38,7 @@ class Bc7convTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LayOutApplicationFolder(app_.path());
-    test::WriteBytes(app_ / "scldata1.ini", test::Big5(kPositions));
+    test::WriteBytes(app_ / "scldata1.ini", test::Big5(test::kPositionsIni));
     test::WriteBytes(app_ / "transfile/notes.txt", test::Big5(kNotes));
     std::filesystem::create_directories(medium());
   }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "TextFixture.h"
 #include "common/AppPaths.h"
 #include "shell/AppFolder.h"
 #include "store/CollectionStore.h"
@@ -11,14 +12,8 @@
 namespace zivozo {
 namespace {
 
-constexpr const char* kAccount = "12345678903";
-constexpr const char* kA7 = "00012345678903";
-
-// Note number bytes 1-8, due date 9-15, payer account 17-30, amount 31-43,
-// 角分 45-46, bank code 48-54, remark from byte 56.
-const char* const kPositions =
-    "[LDB]\r\n項目1 = 1\r\n項目2 = 9\r\n項目3 = 17\r\n項目4 = 9\r\n項目5 = 16\r\n項目6 = 31\r\n項目7 = 31\r\n"
-    "項目8 = 44\r\n項目9 = 45\r\n項目10 = 47\r\n項目11 = 48\r\n項目12 = 55\r\n項目13 = 57\r\n項目14 = 77\r\n\r\n";
+using test::kAccount;
+constexpr const char* kA7 = test::kStoredAccount;
 
 constexpr const char* kValidA = "0001234 1151231 12345678901234 000000001500 50 0040018 第一筆";
 constexpr const char* kValidB = "0001236 1151231 12345678901234 000000000001 00 0040018";
@@ -34,7 +29,7 @@ class TextImportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     LayOutApplicationFolder(app_.path());
-    test::WriteBytes(app_ / "scldata1.ini", test::Big5(kPositions));
+    test::WriteBytes(app_ / "scldata1.ini", test::Big5(test::kPositionsIni));
   }
 
   // Changes a piece of the positions file.
@@ -64,7 +59,7 @@ class TextImportTest : public ::testing::Test {
   void PutEarlierRow() { CollectionStore::Open(app_ / "ldb/school.mdb").InsertCollectionItem(Stored("x", "", "", "")); }
 
   test::TempDir app_;
-  std::string positions_ = kPositions;
+  std::string positions_ = test::kPositionsIni;
   TextImportState state_;
   std::vector<std::int64_t> imported_, rejected_;
 };
