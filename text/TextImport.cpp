@@ -1,5 +1,6 @@
 #include "text/TextImport.h"
 
+#include <exception>
 #include <new>
 #include <string_view>
 #include <system_error>
