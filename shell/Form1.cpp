@@ -5,6 +5,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "platform/MingFont.h"
+
 namespace zivozo {
 
 Form1::Form1(QWidget* parent) : QDialog(parent) {
@@ -17,9 +19,7 @@ Form1::Form1(QWidget* parent) : QDialog(parent) {
   RichTextBox1_->setReadOnly(true);
   RichTextBox1_->setAcceptRichText(false);
   RichTextBox1_->setLineWrapMode(QTextEdit::NoWrap);
-  QFont mono("AR PL UMing TW");
-  mono.setStyleHint(QFont::TypeWriter);
-  RichTextBox1_->setFont(mono);
+  RichTextBox1_->setFont(MingFont(11));
 
   Command1_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "離開", this);
   Command1_->setObjectName("Command1");

@@ -16,6 +16,7 @@
 #include "platform/FileDialog.h"
 #include "platform/MediaChooser.h"
 #include "platform/MessageBoxes.h"
+#include "platform/MingFont.h"
 #include "platform/WindowPlacement.h"
 #include "shell/Form1.h"
 #include "text/frmscldata1.h"
@@ -44,7 +45,7 @@ frmloadstu::frmloadstu(const WindowServices& services, TextConversionValues& val
   pal.setColor(QPalette::Window, QColor(122, 150, 224));
   setPalette(pal);
   setAutoFillBackground(true);
-  setFont(QFont("新細明體", 9));
+  setFont(MingFont());
 
   Place(new QLabel("託收帳號", this), "Label3", 360, 480, 1095);
   Text1_ = Place(new QLineEdit(this), "Text1", 1440, 480, 1935, 330);
@@ -67,6 +68,8 @@ frmloadstu::frmloadstu(const WindowServices& services, TextConversionValues& val
   Drive1_->view()->setMinimumWidth(TwipsToPixels(4500));
   Command3_ = Place(new QPushButton("離開", Frame1_), "Command3", 5400, 480, 1215, 495);
   for (QPushButton* b : {Command1_, Command2_, Command3_, Command4_, Command5_}) b->setAutoDefault(false);
+  // The diskette caption is the longest in its narrow button: a point smaller keeps it whole.
+  Command4_->setFont(MingFont(8));
 
   QWidget* order[] = {Command1_, Command2_, Command3_, Text1_, Command4_, Drive1_, Command5_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "platform/MessageBoxes.h"
+#include "platform/MingFont.h"
 #include "platform/WindowPlacement.h"
 #include "text/TextPositions.h"
 
@@ -39,7 +40,7 @@ frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDia
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(122, 150, 224));
   setPalette(pal);
-  setFont(QFont("新細明體", 9));
+  setFont(MingFont());
 
   const int labelX = 8, startX = 124, endX = 214, boxW = 80, rowH = 22;
   auto* title1 = new QLabel("資料庫欄位", this);
