@@ -123,32 +123,33 @@ void frmloadstu::Command2_Click() {
                                            values_.import, progress);
   QApplication::restoreOverrideCursor();
 
+  const std::string message = TextImportOutcomeMessage(result);
   switch (result.outcome) {
     case TextImportOutcome::Completed:
-      services_.boxes->Show("讀入檔案完成!", kTitle, MsgIcon::Information);
+      services_.boxes->Show(message, kTitle, MsgIcon::Information);
       Command2_->setEnabled(true);
       Command3_->setEnabled(true);
       setDisketteAvailable(true);
       Command5_->setEnabled(!values_.import.RejectedRowsText.empty());
       break;
     case TextImportOutcome::NoInputFile:
-      services_.boxes->Show("找不到檔案!\n" + result.description, kTitle, MsgIcon::Critical);
+      services_.boxes->Show(message, kTitle, MsgIcon::Critical);
       Command3_->setEnabled(true);
       break;
     case TextImportOutcome::PositionsMissing: {
-      services_.boxes->Show("未設定擷取位置，請設定後再使用此功能", kAppTitle);
+      services_.boxes->Show(message, kAppTitle);
       Command3_->setEnabled(true);
       frmscldata1 positions(services_, this);
       positions.exec();
       break;
     }
     case TextImportOutcome::AccountInvalid:
-      services_.boxes->Show("請輸入託收人帳號或帳號檢核錯誤請重新輸入", kAppTitle);
+      services_.boxes->Show(message, kAppTitle);
       Command3_->setEnabled(true);
       Text1_->setFocus(Qt::OtherFocusReason);
       break;
     case TextImportOutcome::Failed:
-      services_.boxes->Show(TextImportFailureMessage(result), kTitle, MsgIcon::Critical);
+      services_.boxes->Show(message, kTitle, MsgIcon::Critical);
       Command1_->setEnabled(true);
       Command2_->setEnabled(true);
       Command3_->setEnabled(true);
