@@ -1,5 +1,7 @@
 // The program's entry: start-up, then the first window.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "common/AppPaths.h"
 #include "platform/QtDetailListPrinter.h"
@@ -12,6 +14,11 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("zivozo");
+  // The platform's own dialogs (file choice, folder choice) speak Traditional Chinese too.
+  QTranslator qtTexts;
+  if (qtTexts.load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(&qtTexts);
+  }
   const std::filesystem::path appDir = zivozo::PathFromUtf8(QCoreApplication::applicationDirPath().toStdString());
 
   zivozo::QtMessageBoxes boxes;
