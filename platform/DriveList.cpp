@@ -52,6 +52,11 @@ void DriveList::chooseFolder(const std::filesystem::path& root) {
   lastIndex_ = index;
 }
 
+void DriveList::showPopup() {
+  Refresh();
+  QComboBox::showPopup();
+}
+
 void DriveList::onActivated(int index) {
   if (index != count() - 1) {
     lastIndex_ = index;

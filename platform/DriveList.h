@@ -27,6 +27,10 @@ class DriveList : public QComboBox {
   // Chooses the given folder as the medium (adding it to the list).
   void chooseFolder(const std::filesystem::path& root);
 
+  // Lists the media anew each time the list opens, so a medium inserted after
+  // the window opened can be chosen.
+  void showPopup() override;
+
  private:
   void onActivated(int index);
 

@@ -6,6 +6,7 @@
 
 #include "GuiSupport.h"
 #include "TestSupport.h"
+#include "platform/DriveList.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "shell/Form1.h"
@@ -31,6 +32,29 @@ class ShellWindowsTest : public QObject {
     QCOMPARE(leave->text(), QString("離開"));
     leave->click();
     QVERIFY(!window.isVisible());
+  }
+
+  void driveListOffersMediaAndAnyFolder() {
+    test::FakeMediaSource media;
+    ScriptedFileDialog files;
+    DriveList list(media, files);
+    QVERIFY(!list.currentRoot());  // no medium, nothing chosen
+    QCOMPARE(list.count(), 1);
+
+    // Choosing the last entry asks for a folder; Cancel keeps the choice as it was.
+    files.SetNextFolder(std::nullopt);
+    list.setCurrentIndex(0);
+    emit list.activated(0);
+    QVERIFY(!list.currentRoot());
+    files.SetNextFolder(std::filesystem::path("/tmp/stick"));
+    emit list.activated(0);
+    QCOMPARE(list.currentRoot().value(), std::filesystem::path("/tmp/stick"));
+
+    // A medium inserted later is listed when the list is refreshed; the folder stays chosen.
+    media.media.push_back({"/media/usb", "/media/usb"});
+    list.Refresh();
+    QCOMPARE(list.currentRoot().value(), std::filesystem::path("/tmp/stick"));
+    QCOMPARE(list.itemText(0), QString("/media/usb"));
   }
 
   void mainMenuEndsWithItsExitItem() {
