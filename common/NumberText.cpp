@@ -1,5 +1,6 @@
 #include "common/NumberText.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -20,12 +21,16 @@ std::string Increment(std::string digits) {
   return digits;
 }
 
-std::string ZeroFill(bool negative, std::string whole, int digits) {
-  if (whole.empty()) whole = "0";
-  if (static_cast<int>(whole.size()) < digits) whole.insert(0, static_cast<size_t>(digits) - whole.size(), '0');
+std::string ZeroFill(bool negative, const std::string& whole, int digits) {
+  const std::size_t width = std::max<std::size_t>(static_cast<std::size_t>(digits), std::max<std::size_t>(whole.size(), 1));
   // -0 is written without its sign.
-  if (negative && whole.find_first_not_of('0') != std::string::npos) whole.insert(0, 1, '-');
-  return whole;
+  const bool sign = negative && whole.find_first_not_of('0') != std::string::npos;
+  std::string out;
+  out.reserve(width + 1);
+  if (sign) out += '-';
+  out.append(width - whole.size(), '0');
+  out += whole;
+  return out;
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ TEST(TextLineCutter, RemarkWindowStartsOneByteEarlierExceptAtByteOne) {
   EXPECT_EQ(CutLine(fields + "[備註abcdefghijklmn]Z", positions).a18, "[備註abcdefghijklmn]");
   EXPECT_EQ(CutLine(fields + "  備註  ", positions).a18, "備註");
 
-  positions[12] = "1";
-  positions[13] = "8";
+  positions[12] = std::string("1");  // a temporary: GCC 12 warns falsely on assigning a literal here
+  positions[13] = std::string("8");
   EXPECT_EQ(CutLine(fields, positions).a18, "0001234");
 }
 
