@@ -31,8 +31,16 @@ QPageLayout DetailListLayout() {
 }
 
 QFont DetailListFont() {
-  const QString preferred = QStringLiteral("細明體");
-  QFont font(QFontDatabase::hasFamily(preferred) ? preferred : QStringLiteral("AR PL UMing TW"));
+  // 細明體 goes by its English name on some systems; the Ming face of
+  // fonts-arphic-uming stands in where neither is installed.
+  QString family = QStringLiteral("AR PL UMing TW");
+  for (const QString& candidate : {QStringLiteral("細明體"), QStringLiteral("MingLiU")}) {
+    if (QFontDatabase::hasFamily(candidate)) {
+      family = candidate;
+      break;
+    }
+  }
+  QFont font(family);
   font.setPointSizeF(14);
   font.setFixedPitch(true);
   font.setKerning(false);
