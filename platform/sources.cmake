@@ -5,3 +5,6 @@ list(APPEND ZIVOZO_GUI_SOURCES
   platform/WindowPlacement.cpp
   platform/DriveList.cpp
 )
+list(APPEND ZIVOZO_CORE_SOURCES
+  platform/ExecutableFolder.cpp
+)

@@ -15,6 +15,7 @@
 #include "common/Failure.h"
 #include "diskette/DetailList.h"
 #include "diskette/Diskette.h"
+#include "platform/ExecutableFolder.h"
 #include "platform/QtDetailListPrinter.h"
 #include "text/TextImport.h"
 
@@ -114,13 +115,6 @@ Options ParseArguments(int argc, char** argv) {
   // list left by some earlier run would be there to render.
   if (options.reportPdf && !options.medium) throw UsageError{"--report-pdf 需與 --medium 一起使用"};
   return options;
-}
-
-fs::path ExecutableFolder(const char* argv0) {
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec || self.empty()) self = fs::absolute(argv0, ec);
-  return self.parent_path();
 }
 
 // The rejected-rows text with its CR LF line ends as this platform's line ends.
