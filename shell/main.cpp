@@ -1,13 +1,16 @@
-// The program's entry: start-up, then the first window.
+// The program's entry: start-up, then the login window, which hands over to the
+// main menu.
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <memory>
 
 #include "common/AppPaths.h"
 #include "platform/QtDetailListPrinter.h"
 #include "platform/QtFileDialog.h"
 #include "platform/QtMediaSource.h"
 #include "platform/QtMessageBoxes.h"
+#include "shell/PassLogIn.h"
 #include "shell/Startup.h"
 #include "shell/mainmenu.h"
 
@@ -27,7 +30,16 @@ int main(int argc, char** argv) {
   zivozo::QtDetailListPrinter printer(appDir);
   zivozo::StartupResult startup = zivozo::RunStartup(appDir, boxes);
 
-  zivozo::mainmenu window({appDir, &boxes, &files, &media, &printer});
-  window.show();
+  const zivozo::WindowServices services{appDir, &boxes, &files, &media, &printer};
+
+  // The main menu lives from a successful login to the end of the run; the
+  // program ends when its last window closes (離 開 of the login, or the menu).
+  std::unique_ptr<zivozo::mainmenu> menu;
+  zivozo::PassLogIn login(startup.settings, boxes);
+  QObject::connect(&login, &zivozo::PassLogIn::loggedIn, [&menu, &services] {
+    menu = std::make_unique<zivozo::mainmenu>(services);
+    menu->show();
+  });
+  login.show();
   return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "platform/WindowPlacement.h"
+#include "shell/ChgPasWd.h"
 #include "text/frmscldata1.h"
 
 namespace zivozo {
@@ -23,6 +24,9 @@ mainmenu::mainmenu(const WindowServices& services, QWidget* parent) : QMainWindo
 
   QMenu* setup = menuBar()->addMenu("設定");
   setup->setObjectName("setup");
+  QAction* chgpass = setup->addAction("變更密碼");
+  chgpass->setObjectName("chgpass");
+  connect(chgpass, &QAction::triggered, this, &mainmenu::chgpass_Click);
   QAction* exitMenu = setup->addAction("結束");
   exitMenu->setObjectName("EXITMENU");
   connect(exitMenu, &QAction::triggered, this, &QWidget::close);
@@ -32,6 +36,11 @@ mainmenu::mainmenu(const WindowServices& services, QWidget* parent) : QMainWindo
 
 void mainmenu::defno_Click() {
   frmscldata1 window(services_, this);
+  window.exec();
+}
+
+void mainmenu::chgpass_Click() {
+  ChgPasWd window(services_.appDir, *services_.boxes, this);
   window.exec();
 }
 

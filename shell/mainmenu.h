@@ -19,6 +19,7 @@ class mainmenu : public QMainWindow {
  private:
   void defno_Click();
   void inputword_Click();
+  void chgpass_Click();
 
   WindowServices services_;
   TextConversionValues textValues_;
