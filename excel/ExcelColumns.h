@@ -1,0 +1,39 @@
+#pragma once
+// The Excel column mapping: for each of seven fields the worksheet column that
+// holds it, kept in scldata.ini, section LDB, keys 項目1..項目7.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zivozo {
+
+// Index 0..6 stands for 項目1..項目7: note number, due date, payer account,
+// amount, 角分, paying bank code, remark. A missing key reads as "*".
+using ExcelFieldColumns = std::array<std::string, 7>;
+
+ExcelFieldColumns ReadExcelColumns(const std::filesystem::path& appDir);
+
+// The column number a column text names: nothing for the empty text (no column
+// set); for a text whose first character, in upper case, is "A" or above in code
+// page 950, that character's code − 64 ("A", "a", "AB" give 1); otherwise the
+// number the text begins with ("12" gives 12, "*" gives 0, which names no column).
+std::optional<std::int64_t> ExcelColumnNumber(const std::string& columnText);
+
+enum class SaveColumnsOutcome {
+  Saved,    // "設定完成 !"
+  Refused,  // a box holds exactly "0": "欄位資料不得為0，請重新輸入或空白!"
+  Failed,   // the file could not be written: "設定更改失敗 !" + description
+};
+
+struct SaveColumnsResult {
+  SaveColumnsOutcome outcome;
+  std::string description;
+};
+
+// Replaces scldata.ini whole and safely with "[LDB]", one "項目N = value" line per
+// item (trimmed) and an empty line, unless a box holds exactly "0".
+SaveColumnsResult SaveExcelColumns(const std::filesystem::path& appDir, const ExcelFieldColumns& boxes);
+
+}  // namespace zivozo
