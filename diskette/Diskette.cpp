@@ -18,7 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDiskTitle = "託收票據系統";
-constexpr const char* kAccountMessage = "請輸入託收人帳號或帳號檢核錯誤請重新輸入";
 
 // The rows of the last import: importedRowCount - 1 of them, in insertion order.
 std::vector<CollectionItem> ReadImportedRows(const fs::path& database, std::int64_t importedRowCount) {
@@ -145,7 +144,7 @@ MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::option
     return MakeDisketteOutcome::NoMedium;
   }
   if (VerifyCollectorAccount(source.collectorAccount) != kAccountValid) {
-    boxes.Show(kAccountMessage, kAppTitle);
+    boxes.Show(source.accountMessage, kAppTitle);
     return MakeDisketteOutcome::InvalidAccount;
   }
   try {
