@@ -1,0 +1,209 @@
+#include "excel/frmExcelToAccess.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "common/AppPaths.h"
+#include "common/AppTitle.h"
+#include "common/Failure.h"
+#include "diskette/Diskette.h"
+#include "excel/Workbook.h"
+#include "excel/frmscldata.h"
+#include "platform/DriveList.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBoxes.h"
+#include "platform/MingFont.h"
+#include "platform/WindowPlacement.h"
+#include "shell/Form1.h"
+
+namespace zivozo {
+namespace {
+
+constexpr const char* kAccountMessage = "請輸入託收人帳號11位或帳號檢核錯誤請重新輸入";
+
+// A control placed by its left, top and width in twips.
+template <typename W>
+W* Place(W* widget, const char* name, int left, int top, int width, int heightTwips = 330) {
+  widget->setObjectName(name);
+  widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(heightTwips));
+  return widget;
+}
+
+}  // namespace
+
+frmExcelToAccess::frmExcelToAccess(const WindowServices& services, ExcelConversionValues& values, QWidget* parent)
+    : QDialog(parent), services_(services), values_(values) {
+  setObjectName("frmExcelToAccess");
+  setWindowTitle("EXCEL轉檔");
+  setFixedSize(TwipsToPixels(8550), TwipsToPixels(4260));
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(122, 150, 224));
+  setPalette(pal);
+  setAutoFillBackground(true);
+  setFont(MingFont(12));
+
+  Place(new QLabel("匯入檔案", this), "lblFieldLabel_1", 120, 180, 1215);
+  txtField_ = Place(new QLineEdit(this), "txtField", 1440, 120, 5400, 360);
+  cmdChoose_ = Place(new QPushButton("...", this), "cmdChoose", 6840, 120, 360, 360);
+  QFont arial("Arial");
+  arial.setBold(true);
+  cmdChoose_->setFont(arial);
+  Place(new QLabel("指定工作表", this), "lblFieldLabel_0", 120, 600, 1335);
+  cmbWorksheets_ = Place(new QComboBox(this), "cmbWorksheets", 1440, 600, 5415, 360);
+  Place(new QLabel("託收帳號", this), "Label2", 120, 1440, 1215);
+  Text1_ = Place(new QLineEdit(this), "Text1", 1440, 1440, 2415, 360);
+  Text1_->setMaxLength(11);
+  Place(new QLabel("(11位帳號)", this), "Label4", 3960, 1500, 1455);
+  Place(new QLabel("正確筆數：", this), "Label3", 3480, 2160, 1335);
+  Label1_ = Place(new QLabel("0", this), "Label1", 4800, 2160, 1000);
+  Place(new QLabel("錯誤筆數：", this), "Label5", 5880, 2160, 1335);
+  Label6_ = Place(new QLabel("0", this), "Label6", 7200, 2160, 1000);
+  Label1_->setFont(MingFont(9.75));
+  Label6_->setFont(MingFont(9.75));
+  Command1_ = Place(new QPushButton("讀入檔案", this), "Command1", 240, 2400, 1215, 495);
+  LblRMsg_ = Place(new QLabel("讀檔中,請稍候 !", this), "LblRMsg", 1560, 2640, 2400);
+  LblRMsg_->setFont(MingFont(11.25));
+  cmdMakeFloopy_ = Place(new QPushButton("製作磁片(BC7)", this), "cmdMakeFloopy", 240, 3120, 1215, 495);
+  // The diskette caption is the longest in its narrow button: a smaller face keeps it whole.
+  cmdMakeFloopy_->setFont(MingFont(9));
+  Drive1_ = Place(new DriveList(*services_.media, *services_.files, this), "Drive1", 1560, 3120, 1095, 495);
+  Drive1_->view()->setMinimumWidth(TwipsToPixels(4500));
+  Command2_ = Place(new QPushButton("顯示錯誤筆數", this), "Command2", 4800, 3120, 1695, 495);
+  cmdCancel_ = Place(new QPushButton("離開", this), "cmdCancel", 6960, 3120, 1215, 495);
+  ProgressBar1_ = Place(new QProgressBar(this), "ProgressBar1", 240, 3840, 8055, 255);
+  ProgressBar1_->setTextVisible(false);
+  for (QPushButton* b : {cmdChoose_, Command1_, cmdMakeFloopy_, Command2_, cmdCancel_}) b->setAutoDefault(false);
+
+  QWidget* order[] = {txtField_, cmdChoose_, cmdCancel_, cmbWorksheets_, Command1_,
+                      Text1_,    cmdMakeFloopy_, Drive1_, Command2_};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
+  connect(cmdChoose_, &QPushButton::clicked, this, &frmExcelToAccess::ChooseWorkbook);
+  connect(Command1_, &QPushButton::clicked, this, &frmExcelToAccess::ImportExcelSheet_Click);
+  connect(Command2_, &QPushButton::clicked, this, &frmExcelToAccess::Command2_Click);
+  connect(cmdMakeFloopy_, &QPushButton::clicked, this, &frmExcelToAccess::cmdMakeFloopy_Click);
+  connect(cmdCancel_, &QPushButton::clicked, this, &frmExcelToAccess::cmdCancel_Click);
+
+  ProgressBar1_->show();
+  LblRMsg_->hide();
+  Command1_->setEnabled(false);
+  setDisketteAvailable(false);
+  Command2_->setEnabled(!values_.import.RejectedRowsText.empty());
+  PlaceWindow(this, false);
+}
+
+frmExcelToAccess::~frmExcelToAccess() = default;
+
+void frmExcelToAccess::setDisketteAvailable(bool available) {
+  cmdMakeFloopy_->setEnabled(available);
+  Drive1_->setEnabled(available);
+}
+
+void frmExcelToAccess::ChooseWorkbook() {
+  if (!txtField_->text().isEmpty()) {
+    cmbWorksheets_->clear();
+    txtField_->clear();
+    SpreadsheetLink_.reset();
+    // Without a workbook there is nothing to read.
+    Command1_->setEnabled(false);
+  }
+  std::optional<ChosenFile> chosen = services_.files->OpenFile("選擇 Excel 檔案", "Excel|*", services_.appDir);
+  if (!chosen) return;  // a cancel shows nothing
+  txtField_->setText(QString::fromStdString(chosen->fullPath));
+  try {
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    SpreadsheetLink_ = OpenWorkbook(PathFromUtf8(chosen->fullPath));
+    QApplication::restoreOverrideCursor();
+  } catch (const Failure& f) {
+    QApplication::restoreOverrideCursor();
+    services_.boxes->Show(std::to_string(f.number()) + f.description(), "");
+    return;
+  }
+  for (const std::string& name : SpreadsheetLink_->SheetNames()) cmbWorksheets_->addItem(QString::fromStdString(name));
+  cmbWorksheets_->setCurrentIndex(cmbWorksheets_->count() > 0 ? 0 : -1);
+  cmdChoose_->setEnabled(true);
+  Command1_->setEnabled(true);
+}
+
+void frmExcelToAccess::ImportExcelSheet_Click() {
+  if (!SpreadsheetLink_) return;
+  // The store is emptied by the import: until one completes there is nothing
+  // whole to write to a diskette.
+  setDisketteAvailable(false);
+
+  ExcelImportProgress progress;
+  progress.started = [this](std::int64_t lastRow) {
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    ProgressBar1_->setRange(0, static_cast<int>(std::min<std::int64_t>(lastRow + 1, INT32_MAX)));
+    ProgressBar1_->setValue(0);
+    LblRMsg_->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  progress.rowImported = [this](std::int64_t row, std::int64_t imported) {
+    ProgressBar1_->setValue(static_cast<int>(std::min<std::int64_t>(row, INT32_MAX)));
+    Label1_->setText(QString::number(imported));
+    if (imported % 256 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  progress.rowRejected = [this](std::int64_t n) { Label6_->setText(QString::number(n)); };
+
+  ExcelImportResult result =
+      ImportExcelSheet(services_.appDir, *SpreadsheetLink_, cmbWorksheets_->currentText().toStdString(),
+                       Text1_->text().toStdString(), values_.import, progress);
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+
+  const std::string message = ExcelImportOutcomeMessage(result);
+  switch (result.outcome) {
+    case ExcelImportOutcome::Completed:
+      services_.boxes->Show(message, "");
+      Command1_->setEnabled(true);
+      Command2_->setEnabled(!values_.import.RejectedRowsText.empty());
+      ProgressBar1_->hide();
+      setDisketteAvailable(true);
+      LblRMsg_->hide();
+      break;
+    case ExcelImportOutcome::ColumnsMissing: {
+      services_.boxes->Show(message, kAppTitle);
+      frmscldata mapping(services_, this);
+      mapping.exec();
+      break;
+    }
+    case ExcelImportOutcome::AccountInvalid:
+      services_.boxes->Show(message, kAppTitle);
+      Text1_->setFocus(Qt::OtherFocusReason);
+      break;
+    case ExcelImportOutcome::Failed:
+      services_.boxes->Show(message, "");
+      break;
+  }
+}
+
+void frmExcelToAccess::Command2_Click() { Form1::ShowText(values_.import.RejectedRowsText, this); }
+
+void frmExcelToAccess::cmdMakeFloopy_Click() {
+  DisketteSource source{services_.appDir, Text1_->text().toStdString(), values_.import.ImportedRowCount,
+                        kAccountMessage};
+  switch (MakeDiskette(source, Drive1_->currentRoot(), *services_.boxes, *services_.printer)) {
+    case MakeDisketteOutcome::NoMedium:
+      Drive1_->setFocus(Qt::OtherFocusReason);
+      break;
+    case MakeDisketteOutcome::InvalidAccount:
+      Text1_->setFocus(Qt::OtherFocusReason);
+      break;
+    case MakeDisketteOutcome::Failed:
+    case MakeDisketteOutcome::Written:
+      break;
+  }
+}
+
+void frmExcelToAccess::cmdCancel_Click() {
+  SpreadsheetLink_.reset();
+  values_.import.RejectedRowsText.clear();
+  close();
+}
+
+}  // namespace zivozo
