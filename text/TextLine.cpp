@@ -69,34 +69,36 @@ CollectionItem TextLineCutter::Cut(std::string_view line) const {
   return item;
 }
 
-TextLineClass ClassifyTextItem(const CollectionItem& item) {
+TextLineClass ClassifyTextItem(const CollectionItem& item) { return ClassifyItem(item, "票據號碼"); }
+
+ItemClass ClassifyItem(const CollectionItem& item, std::string_view noteHeading) {
   std::string_view note = TrimBlanks(item.a1), due = TrimBlanks(item.a2), payer = TrimBlanks(item.a3),
                    amount = TrimBlanks(item.a4), bank = TrimBlanks(item.a6);
 
   if (LenMbcs(note) == 7 && LenMbcs(due) == 7 && LenMbcs(payer) == 14 && LenMbcs(amount) == 12 && LenMbcs(bank) == 7 &&
       !HasBlank(note) && !HasBlank(due) && !HasBlank(payer) && !HasBlank(amount) && !HasBlank(bank) &&
       IsPositiveNumber(amount)) {
-    return TextLineClass::Valid;
+    return ItemClass::Valid;
   }
 
   // A field that holds its column heading does not make a line rejected.
   auto blankNotHeading = [](std::string_view text, std::string_view heading) {
     return HasBlank(text) && !Contains(text, heading);
   };
-  if (blankNotHeading(note, "票據號碼") || blankNotHeading(due, "到期日") || blankNotHeading(payer, "帳號") ||
+  if (blankNotHeading(note, noteHeading) || blankNotHeading(due, "到期日") || blankNotHeading(payer, "帳號") ||
       (!amount.empty() && blankNotHeading(amount, "金額")) || blankNotHeading(bank, "代號")) {
-    return TextLineClass::RejectedInnerBlank;
+    return ItemClass::RejectedInnerBlank;
   }
 
   int empty = note.empty() + due.empty() + payer.empty() + amount.empty() + bank.empty();
-  if (empty == 1) return TextLineClass::RejectedEmptyField;
+  if (empty == 1) return ItemClass::RejectedEmptyField;
 
   // Heading ("票據號碼") and total ("合計") lines pass without being listed.
   if (!HasBlank(note) && !Contains(note, "票據") && !Contains(note, "合計") && LenMbcs(note) < 7 && !note.empty() &&
       !due.empty() && !payer.empty()) {
-    return TextLineClass::RejectedShortNote;
+    return ItemClass::RejectedShortNote;
   }
-  return TextLineClass::Skipped;
+  return ItemClass::Skipped;
 }
 
 std::string RejectedRowLine(std::int64_t number, const CollectionItem& item) {

@@ -53,8 +53,17 @@ enum class TextLineClass {
   Skipped,             // neither stored nor listed (headings, totals, amount 0, ...)
 };
 
+// What an import does with an item, whichever path it came from.
+using ItemClass = TextLineClass;
+
 // Classifies an item by its note number, due date, payer account, amount and
-// bank code, trimmed and counted in code page 950 bytes.
+// bank code, trimmed and counted in code page 950 bytes. A note number holding
+// a blank is taken for the column heading, and does not reject the item, when
+// it contains `noteHeading` (the text file's heading is "票據號碼", the
+// worksheet's "票據").
+ItemClass ClassifyItem(const CollectionItem& item, std::string_view noteHeading);
+
+// The text path's classification: ClassifyItem with the heading "票據號碼".
 TextLineClass ClassifyTextItem(const CollectionItem& item);
 
 inline bool IsRejected(TextLineClass c) { return c != TextLineClass::Valid && c != TextLineClass::Skipped; }

@@ -1,0 +1,10 @@
+# The Excel column mapping and the import of a worksheet.
+list(APPEND ZIVOZO_CORE_SOURCES
+  excel/ExcelColumns.cpp
+  excel/ExcelImport.cpp
+)
+# The workbook reader.
+list(APPEND ZIVOZO_CORE_SOURCES
+  excel/Workbook.cpp
+  excel/XlsxWorkbook.cpp
+)
