@@ -1,0 +1,157 @@
+#include "excel/frmscldata.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "excel/ExcelColumns.h"
+#include "platform/MessageBoxes.h"
+#include "platform/MingFont.h"
+#include "platform/WindowPlacement.h"
+
+namespace zivozo {
+namespace {
+
+constexpr const char* kTitle = "訊息";
+
+struct Row {
+  const char* labelName;
+  const char* label;
+  const char* boxName;
+};
+// One row per item 1..7, top to bottom.
+constexpr Row kRows[7] = {{"Label2", "票據號碼", "TEXT1"},   {"Label3", "到期日", "TEXT2"},
+                          {"Label8", "付款人帳號", "TEXT3"}, {"Label4", "金額", "Text4"},
+                          {"Label5", "角分", "Text5"},       {"Label6_0", "付款行代號", "Text6"},
+                          {"Label6_1", "備註", "Text7"}};
+
+constexpr const char* kHelpText =
+    "設定EXCEL欄位對應，例如票到期日在EXCEL資料內是第1欄位或第A欄位，那就在到期日的輸入框輸入1或輸入A，"
+    "其餘也是依此對應，角分欄位不填的話可空白";
+
+}  // namespace
+
+frmscldata::frmscldata(const WindowServices& services, QWidget* parent) : QDialog(parent), services_(services) {
+  setObjectName("frmscldata");
+  setWindowTitle("EXCEL欄位對照表");
+  setFixedSize(TwipsToPixels(4785), TwipsToPixels(6045));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(122, 150, 224));
+  setPalette(pal);
+  setFont(MingFont(12));
+
+  const int labelX = 12, boxX = 172, boxW = 120, rowH = 24, rowStep = TwipsToPixels(480);
+  auto* title1 = new QLabel("資料庫欄位", this);
+  title1->setObjectName("title1");
+  title1->setGeometry(labelX, 8, 140, rowH);
+  auto* title2 = new QLabel("EXCEL欄位", this);
+  title2->setObjectName("title2");
+  title2->setGeometry(boxX, 8, boxW, rowH);
+
+  for (int r = 0; r < 7; ++r) {
+    const int y = 40 + r * rowStep;
+    auto* label = new QLabel(kRows[r].label, this);
+    label->setObjectName(kRows[r].labelName);
+    label->setGeometry(labelX, y, 140, rowH);
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(kRows[r].boxName);
+    edit->setGeometry(boxX, y, boxW, rowH);
+    boxes_[static_cast<size_t>(r)] = edit;
+  }
+
+  const int buttonsY = 40 + 7 * rowStep;
+  Cmdsure_ = new QPushButton("確定", this);
+  Cmdsure_->setObjectName("Cmdsure");
+  Cmdsure_->setGeometry(48, buttonsY, 96, 30);
+  Cmdcancel_ = new QPushButton("離開", this);
+  Cmdcancel_->setObjectName("Cmdcancel");
+  Cmdcancel_->setGeometry(176, buttonsY, 96, 30);
+
+  auto* frame = new QGroupBox("說明", this);
+  frame->setObjectName("Frame1");
+  frame->setGeometry(labelX - 4, buttonsY + 36, width() - 2 * (labelX - 4), height() - buttonsY - 44);
+  auto* help = new QLabel(kHelpText, frame);
+  help->setObjectName("Label1");
+  // The help text is long for the frame: it is set smaller than the labels.
+  help->setFont(MingFont(9));
+  help->setWordWrap(true);
+  help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  help->setGeometry(8, 24, frame->width() - 16, frame->height() - 28);
+
+  // Tab order: the six columns, the buttons, and the remark last.
+  QWidget* order[] = {box(1), box(2), box(3), box(4), box(5), box(6), Cmdsure_, Cmdcancel_, box(7)};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
+  // Arrow keys: the Text7 row is reached only by Tab or the mouse; from it
+  // Left/Up goes back to Text5.
+  arrowMoves_ = {{box(1), {Cmdsure_, box(2), false}}, {box(2), {box(1), box(3), false}},
+                 {box(3), {box(2), box(4), false}},   {box(4), {box(3), box(5), false}},
+                 {box(5), {box(4), box(6), false}},   {box(6), {box(5), Cmdsure_, false}},
+                 {box(7), {box(5), Cmdsure_, false}}, {Cmdsure_, {box(6), Cmdcancel_, true}},
+                 {Cmdcancel_, {box(6), box(1), true}}};
+  for (auto& [widget, moves] : arrowMoves_) widget->installEventFilter(this);
+
+  const ExcelFieldColumns items = ReadExcelColumns(services_.appDir);
+  for (int n = 1; n <= 7; ++n) box(n)->setText(QString::fromStdString(items[static_cast<size_t>(n - 1)]));
+  // TEXT1..TEXT3 take 2 characters as typed; a longer value from the file is
+  // still shown whole (a line edit would cut it to its limit).
+  for (int n = 1; n <= 3; ++n) box(n)->setMaxLength(std::max<int>(2, static_cast<int>(box(n)->text().size())));
+
+  connect(Cmdsure_, &QPushButton::clicked, this, &frmscldata::Cmdsure_Click);
+  connect(Cmdcancel_, &QPushButton::clicked, this, &QDialog::reject);
+  PlaceWindow(this, true);
+}
+
+bool frmscldata::eventFilter(QObject* watched, QEvent* event) {
+  auto it = arrowMoves_.find(watched);
+  if (event->type() != QEvent::KeyPress || it == arrowMoves_.end()) return QDialog::eventFilter(watched, event);
+  const ArrowMoves& moves = it->second;
+  QWidget* target = nullptr;
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Up:
+      target = moves.back;
+      break;
+    case Qt::Key_Down:
+      target = moves.forward;
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      // The buttons keep the focus on Left and Right (a push button would
+      // otherwise pass it along the tab chain).
+      if (moves.upDownOnly) return true;
+      target = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Left ? moves.back : moves.forward;
+      break;
+    default:
+      break;
+  }
+  if (!target) return QDialog::eventFilter(watched, event);
+  target->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+void frmscldata::Cmdsure_Click() {
+  ExcelFieldColumns items;
+  for (int n = 1; n <= 7; ++n) items[static_cast<size_t>(n - 1)] = box(n)->text().toStdString();
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  const SaveColumnsResult result = SaveExcelColumns(services_.appDir, items);
+  QApplication::restoreOverrideCursor();
+  switch (result.outcome) {
+    case SaveColumnsOutcome::Refused:
+      services_.boxes->Show("欄位資料不得為0，請重新輸入或空白!", kTitle);
+      break;
+    case SaveColumnsOutcome::Failed:
+      services_.boxes->Show("設定更改失敗 !" + result.description, "錯誤警告");
+      break;
+    case SaveColumnsOutcome::Saved:
+      services_.boxes->Show("設定完成 !", kTitle);
+      accept();
+      break;
+  }
+}
+
+}  // namespace zivozo

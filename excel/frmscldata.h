@@ -1,0 +1,45 @@
+#pragma once
+// The window that edits the Excel column mapping: the worksheet column of each
+// of seven fields, saved to scldata.ini.
+#include <QDialog>
+#include <array>
+#include <map>
+
+#include "platform/WindowServices.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace zivozo {
+
+class frmscldata : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmscldata(const WindowServices& services, QWidget* parent = nullptr);
+
+  // Text box N (1..7) shows item N: TEXT1, TEXT2, TEXT3, Text4 .. Text7.
+  QLineEdit* box(int n) const { return boxes_[static_cast<size_t>(n - 1)]; }
+  QPushButton* Cmdsure() const { return Cmdsure_; }
+  QPushButton* Cmdcancel() const { return Cmdcancel_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Cmdsure_Click();
+
+  // Where the arrow keys move the focus from one control.
+  struct ArrowMoves {
+    QWidget* back;     // Left or Up
+    QWidget* forward;  // Right or Down
+    bool upDownOnly;   // buttons ignore Left and Right
+  };
+
+  WindowServices services_;
+  std::array<QLineEdit*, 7> boxes_{};
+  QPushButton* Cmdsure_;
+  QPushButton* Cmdcancel_;
+  std::map<QObject*, ArrowMoves> arrowMoves_;
+};
+
+}  // namespace zivozo

@@ -1,0 +1,4 @@
+# The Excel column mapping window.
+list(APPEND ZIVOZO_GUI_SOURCES
+  excel/frmscldata.cpp
+)
