@@ -9,11 +9,18 @@
 
 namespace zivozo {
 
+namespace fail {
+constexpr int SheetNotFound = 9;          // the workbook has no worksheet of the name asked for
+constexpr int WorkbookUnreadable = 1004;  // not a workbook, or a damaged one
+}  // namespace fail
+
 // One cell's value as the workbook stores it.
 struct CellValue {
   enum class Kind { Empty, Number, Text, Boolean, Error };
   Kind kind = Kind::Empty;
-  double number = 0;    // Number (a date is its serial day number), Boolean (0 or 1)
+  // Number (a date is its serial day number in the 1900 date system, also when
+  // the workbook counts from 1904), Boolean (0 or 1)
+  double number = 0;
   std::string text;     // Text (UTF-8); for Error the error's text, such as "#N/A"
   bool isDate = false;  // a Number that the cell's format shows as a date
 };

@@ -7,4 +7,5 @@ list(APPEND ZIVOZO_GUI_SOURCES
 )
 list(APPEND ZIVOZO_CORE_SOURCES
   platform/ExecutableFolder.cpp
+  platform/LegacyWorkbookConverter.cpp
 )

@@ -1,0 +1,111 @@
+#include "excel/Workbook.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "common/Failure.h"
+#include "common/FileIo.h"
+#include "excel/XlsxWorkbook.h"
+#include "platform/LegacyWorkbookConverter.h"
+
+namespace zivozo {
+namespace fs = std::filesystem;
+namespace {
+
+std::string Utf8(const fs::path& p) {
+  auto u8 = p.u8string();
+  return std::string(u8.begin(), u8.end());
+}
+
+// The number in plain decimal with at most 15 significant digits, no
+// thousands separators, no exponent and no trailing zeros.
+std::string PlainNumber(double value) {
+  if (!std::isfinite(value)) return value != value ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
+  char buffer[40];
+  // d.dddddddddddddde±x: the 15 significant digits, rounded, and the exponent.
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+  bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  auto e = text.find('e');
+  std::string digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, e - 2));
+  int exponent = 0;
+  auto exponentText = text.substr(e + 1);
+  if (exponentText.front() == '+') exponentText.remove_prefix(1);
+  std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (digits == "0") return "0";
+
+  std::string out = negative ? "-" : "";
+  if (exponent < 0) {
+    out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  } else if (static_cast<std::size_t>(exponent) + 1 >= digits.size()) {
+    out += digits + std::string(static_cast<std::size_t>(exponent) + 1 - digits.size(), '0');
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(exponent) + 1) + "." +
+           digits.substr(static_cast<std::size_t>(exponent) + 1);
+  }
+  return out;
+}
+
+// A date serial (1900 date system) in the short date form Y/M/D; a serial
+// whose day part is 0 holds only a time, given as H:MM:SS. Serials outside the
+// dates the system can show (below 0, after 9999-12-31) stay numbers.
+std::string DateText(double serial) {
+  constexpr double kLastSerial = 2958466;  // 10000-01-01
+  if (!(serial >= 0 && serial < kLastSerial)) return PlainNumber(serial);
+  auto seconds = std::llround(serial * 86400.0);
+  auto day = seconds / 86400;
+  auto secondOfDay = seconds % 86400;
+  if (day == 0) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%d:%02d:%02d", static_cast<int>(secondOfDay / 3600),
+                  static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
+    return buffer;
+  }
+  // Day 60 is the 29th of February 1900, a day the 1900 date system counts
+  // although the year had none; the days after it are counted from 1899-12-30.
+  if (day == 60) return "1900/2/29";
+  using namespace std::chrono;
+  sys_days epoch = day < 60 ? sys_days(1899y / 12 / 31) : sys_days(1899y / 12 / 30);
+  year_month_day date(epoch + days(day));
+  return std::to_string(static_cast<int>(date.year())) + "/" + std::to_string(static_cast<unsigned>(date.month())) +
+         "/" + std::to_string(static_cast<unsigned>(date.day()));
+}
+
+}  // namespace
+
+std::unique_ptr<Workbook> OpenWorkbook(const fs::path& path) {
+  std::string name = Utf8(path.filename());
+  std::error_code ec;
+  if (!fs::exists(path, ec)) throw Failure(fail::FileNotFound, "找不到檔案「" + Utf8(path) + "」");
+  if (!fs::is_regular_file(path, ec))
+    throw Failure(fail::WorkbookUnreadable, "「" + name + "」不是有效的 Excel 活頁簿");
+  std::string bytes = ReadWholeFile(path);
+  // Decided by content, not by the name's extension.
+  if (bytes.starts_with("PK")) return ReadXlsxWorkbook(std::move(bytes), name);
+  if (bytes.starts_with("\xD0\xCF\x11\xE0")) return ReadXlsxWorkbook(ConvertLegacyWorkbook(path), name);
+  throw Failure(fail::WorkbookUnreadable, "「" + name + "」不是有效的 Excel 活頁簿");
+}
+
+std::string CellText(const CellValue& cell, std::int64_t row, std::int64_t column) {
+  switch (cell.kind) {
+    case CellValue::Kind::Empty:
+      return {};
+    case CellValue::Kind::Text:
+      return cell.text;
+    case CellValue::Kind::Boolean:
+      return cell.number != 0 ? "TRUE" : "FALSE";
+    case CellValue::Kind::Number:
+      return cell.isDate ? DateText(cell.number) : PlainNumber(cell.number);
+    case CellValue::Kind::Error:
+      break;
+  }
+  throw Failure(fail::TypeMismatch, "儲存格 第" + std::to_string(row) + "列第" + std::to_string(column) +
+                                        "欄 的值是錯誤值 " + cell.text + "，無法轉為文字");
+}
+
+}  // namespace zivozo
