@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -623,7 +624,7 @@ class SheetHandler : public XmlHandler {
       if (text.front() == '+') text.remove_prefix(1);
       double number = 0;
       auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
-      if (ec != std::errc() || end != text.data() + text.size())
+      if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
         Damaged("第" + std::to_string(cellRow_) + "列第" + std::to_string(cellColumn_) + "欄的數值 " + value_ +
                 " 無效");
       bool isDate = style_ < dateStyles_.size() && dateStyles_[style_];

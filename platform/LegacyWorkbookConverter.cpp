@@ -107,7 +107,22 @@ void AppendQuoted(std::wstring& line, const std::wstring& arg) {
   line += L'"';
 }
 
+// The program found on the search path, else LibreOffice's usual place under
+// the programs folder (its installer does not add itself to the search path);
+// empty when neither holds it, and CreateProcessW then searches as it does.
+std::wstring FindProgram(const std::wstring& program) {
+  wchar_t found[MAX_PATH];
+  DWORD n = SearchPathW(nullptr, program.c_str(), L".exe", MAX_PATH, found, nullptr);
+  if (n > 0 && n < MAX_PATH) return found;
+  wchar_t programs[MAX_PATH];
+  n = GetEnvironmentVariableW(L"ProgramFiles", programs, MAX_PATH);
+  if (program != L"soffice" || n == 0 || n >= MAX_PATH) return {};
+  std::wstring candidate = std::wstring(programs) + L"\\LibreOffice\\program\\soffice.exe";
+  return GetFileAttributesW(candidate.c_str()) != INVALID_FILE_ATTRIBUTES ? candidate : std::wstring();
+}
+
 RunResult Run(const std::vector<std::string>& args, std::chrono::milliseconds timeout, const std::string& what) {
+  std::wstring program = FindProgram(Wide(args.front()));
   std::wstring line;
   for (const auto& a : args) {
     if (!line.empty()) line += L' ';
@@ -116,8 +131,8 @@ RunResult Run(const std::vector<std::string>& args, std::chrono::milliseconds ti
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                      &process))
+  if (!CreateProcessW(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr, FALSE,
+                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process))
     throw Failure(fail::ConversionFailed, "無法啟動 LibreOffice（" + args.front() + "）轉換「" + what + "」");
   CloseHandle(process.hThread);
   DWORD waited = WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeout.count()));

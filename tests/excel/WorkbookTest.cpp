@@ -269,10 +269,11 @@ TEST(XlsxWorkbook, MissingOrDamagedSheetsFailNamingTheSheet) {
   test::WriteZip(dir / "bad.xlsx", test::HandMadeXlsx({{"Unclosed", Data("<row r=\"1\"><c r=\"A1\"><v>1</v></row>")},
                                                        {"NoString", Data(Row(1, "<c r=\"A1\" t=\"s\"><v>7</v></c>"))},
                                                        {"BadNumber", Data(Row(1, "<c r=\"A1\"><v>12abc</v></c>"))},
+                                                       {"NotFinite", Data(Row(1, "<c r=\"A1\"><v>inf</v></c>"))},
                                                        {"BadPlace", Data(Row(1, "<c r=\"A0\"><v>1</v></c>"))}},
                                                       {"<t>one</t>"}));
   auto bad = OpenWorkbook(dir / "bad.xlsx");
-  for (const char* name : {"Unclosed", "NoString", "BadNumber", "BadPlace"}) {
+  for (const char* name : {"Unclosed", "NoString", "BadNumber", "NotFinite", "BadPlace"}) {
     SCOPED_TRACE(name);
     ExpectFailureNaming([&] { bad->LoadSheet(name); }, fail::WorkbookUnreadable, "bad.xlsx");
   }
