@@ -197,6 +197,7 @@ TEST_F(ExcelImportTest, RequiredColumnsNotSet) {
     EXPECT_EQ(result.outcome, ExcelImportOutcome::ColumnsMissing) << item;
     EXPECT_EQ(ExcelImportOutcomeMessage(result), "未設定相關對應欄位，請設定後再使用此功能");
     EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(state_.ImportedRowCount, 1);
   }
 }
 
@@ -295,6 +296,18 @@ TEST_F(ExcelImportTest, SecondImportReplacesTheFirst) {
   EXPECT_EQ(state_.ImportedRowCount, 2);
   EXPECT_EQ(state_.RejectedRowCount, 2);
   EXPECT_EQ(state_.RejectedRowsText, "1.12345 1000503 12345678901234 000000000100 05 0040018\r\n");
+}
+
+TEST_F(ExcelImportTest, CountsBeyondSixteenBits) {
+  // More rows than a 16-bit counter holds (32,767), the last one rejected.
+  constexpr std::int64_t kValid = 32768;
+  for (std::int64_t row = 1; row <= kValid; ++row) Sheet().SetRow(row, ValidRow(1000000 + static_cast<double>(row)));
+  Sheet().SetRow(kValid + 1, {Num(12), Num(1000503), Num(12345678901234), Num(100), Num(5), Num(40018)});
+  ASSERT_EQ(Run().outcome, ExcelImportOutcome::Completed);
+  EXPECT_EQ(state_.ImportedRowCount, kValid + 1);
+  EXPECT_EQ(CollectionStore::Open(app_ / "ldb/school.mdb").CountCollectionItems(), 32768u);
+  EXPECT_EQ(imported_.back(), (std::pair<std::int64_t, std::int64_t>{kValid, kValid}));
+  EXPECT_EQ(state_.RejectedRowsText, "1.12 1000503 12345678901234 000000000100 05 0040018\r\n");
 }
 
 TEST(ClassifyItem, NoteHeadingWordDependsOnThePath) {
