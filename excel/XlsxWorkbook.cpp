@@ -566,6 +566,23 @@ class SheetHandler : public XmlHandler {
     if (inInline_) inline_.Text(text);
   }
 
+  // Puts the cells in row and column order (a later cell at the same place wins).
+  void Finish() {
+    if (!unordered_) return;
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const StoredCell& a, const StoredCell& b) { return a.Key() < b.Key(); });
+    std::vector<StoredCell> unique;
+    unique.reserve(cells.size());
+    for (const auto& c : cells) {
+      if (!unique.empty() && unique.back().Key() == c.Key()) {
+        unique.back() = c;
+      } else {
+        unique.push_back(c);
+      }
+    }
+    cells = std::move(unique);
+  }
+
  private:
   [[noreturn]] void Damaged(const std::string& detail) const {
     ThrowUnreadable(fileName_, "工作表「" + sheetName_ + "」：" + detail);
@@ -633,25 +650,6 @@ class SheetHandler : public XmlHandler {
     }
   }
 
- public:
-  // Puts the cells in row and column order (a later cell at the same place wins).
-  void Finish() {
-    if (!unordered_) return;
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const StoredCell& a, const StoredCell& b) { return a.Key() < b.Key(); });
-    std::vector<StoredCell> unique;
-    unique.reserve(cells.size());
-    for (const auto& c : cells) {
-      if (!unique.empty() && unique.back().Key() == c.Key()) {
-        unique.back() = c;
-      } else {
-        unique.push_back(c);
-      }
-    }
-    cells = std::move(unique);
-  }
-
- private:
   const std::vector<std::string>& shared_;
   const std::vector<bool>& dateStyles_;
   bool date1904_;
