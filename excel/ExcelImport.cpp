@@ -84,8 +84,18 @@ class RowReader {
     for (std::size_t i = 0; i < texts.size(); ++i) numbers_[i] = ExcelColumnNumber(texts[i]);
   }
 
-  // The row's item, a7 left empty for the caller. Fields as the mapping's
-  // table has them; throws Failure naming the row and the cell.
+  // The row's item, a7 left empty for the caller:
+  //   a1  note number    the cell's text without "-", its last 7 characters
+  //   a2  due date       the cell's text normalised to YYYMMDD
+  //   a3  payer account  the cell's text without "-", zero-filled to 14
+  //   a4  amount         the cell's text without ","; when it has no inner
+  //                      blank and begins with a number above 0, its whole
+  //                      part zero-filled to 12 (a text that is no number as
+  //                      a whole, such as 12abc, fails)
+  //   a5  角分           the cell's value zero-filled to 2; "00" when unmapped
+  //   a6  bank code      the cell's value zero-filled to 7
+  //   a18 remark         the cell's text as it is; empty when unmapped
+  // Throws Failure naming the row and the cell.
   CollectionItem Item(std::int64_t row) const {
     CollectionItem item;
     item.a1 = Worked(row, kNote, [](std::string text) { return LastCharacters(ReplaceAll(text, "-", ""), 7); });
