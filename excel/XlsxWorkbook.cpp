@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -66,20 +67,15 @@ class ZipArchive {
   // Hands the entry's content to `sink` piece by piece.
   template <typename Sink>
   void Stream(zip_uint64_t index, const std::string& name, Sink&& sink) const {
-    zip_file_t* file = zip_fopen_index(zip_, index, 0);
-    if (file == nullptr) ThrowUnreadable(fileName_, name + "：" + zip_strerror(zip_));
+    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip_, index, 0), zip_fclose);
+    if (!file) ThrowUnreadable(fileName_, name + "：" + zip_strerror(zip_));
     std::vector<char> buffer(1 << 16);
     for (;;) {
-      zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
-      if (n < 0) {
-        std::string detail = name + "：" + zip_file_strerror(file);
-        zip_fclose(file);
-        ThrowUnreadable(fileName_, detail);
-      }
+      zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
+      if (n < 0) ThrowUnreadable(fileName_, name + "：" + zip_file_strerror(file.get()));
       if (n == 0) break;
       sink(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
-    zip_fclose(file);
   }
 
  private:
