@@ -1,6 +1,8 @@
 #include "common/ProfileReader.h"
 
+#include <exception>
 #include <fstream>
+#include <system_error>
 #include <iterator>
 
 #include "common/Cp950.h"
@@ -43,9 +45,16 @@ std::string CutTo255Bytes(std::string_view value) {
 
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                              const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::string(defaultValue);
-  std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string raw;
+  try {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::string(defaultValue);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string(defaultValue);
+    raw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return std::string(defaultValue);  // an unreadable file reads as a missing one
+  }
   // Decoded once as a whole: Big5 trail bytes include '[' ']' and ASCII letters,
   // so the text is parsed as characters, not as bytes.
   std::string text = cp950::Decode(raw);

@@ -4,6 +4,7 @@
 
 #include "platform/WindowPlacement.h"
 #include "shell/ChgPasWd.h"
+#include "excel/frmscldata.h"
 #include "text/frmscldata1.h"
 
 namespace zivozo {
@@ -12,6 +13,15 @@ mainmenu::mainmenu(const WindowServices& services, QWidget* parent) : QMainWindo
   setObjectName("mainmenu");
   setWindowTitle("Veltrona-託收票據轉檔系統");
   resize(TwipsToPixels(5895), TwipsToPixels(3600));
+
+  QMenu* excelTrans = menuBar()->addMenu("EXCEL轉檔作業區");
+  excelTrans->setObjectName("ExcelTrans");
+  QAction* defExcel = excelTrans->addAction("設定EXCEL欄位對照表");
+  defExcel->setObjectName("DefExcel");
+  connect(defExcel, &QAction::triggered, this, &mainmenu::DefExcel_Click);
+  QAction* inputExcel = excelTrans->addAction("匯入EXCEL");
+  inputExcel->setObjectName("INPUTexcel");
+  connect(inputExcel, &QAction::triggered, this, &mainmenu::INPUTexcel_Click);
 
   QMenu* wordTrans = menuBar()->addMenu("文字轉檔作業區");
   wordTrans->setObjectName("WordTrans");
@@ -32,6 +42,16 @@ mainmenu::mainmenu(const WindowServices& services, QWidget* parent) : QMainWindo
   connect(exitMenu, &QAction::triggered, this, &QWidget::close);
 
   PlaceWindow(this, true);
+}
+
+void mainmenu::DefExcel_Click() {
+  frmscldata window(services_, this);
+  window.exec();
+}
+
+void mainmenu::INPUTexcel_Click() {
+  frmExcelToAccess window(services_, excelValues_, this);
+  window.exec();
 }
 
 void mainmenu::defno_Click() {

@@ -3,6 +3,7 @@
 // Closing it ends the program.
 #include <QMainWindow>
 
+#include "excel/frmExcelToAccess.h"
 #include "platform/WindowServices.h"
 #include "text/frmloadstu.h"
 
@@ -13,16 +14,20 @@ class mainmenu : public QMainWindow {
  public:
   explicit mainmenu(const WindowServices& services, QWidget* parent = nullptr);
 
-  // The text conversion window's values, kept for the run.
+  // The conversion windows' values, kept for the run.
   TextConversionValues& textValues() { return textValues_; }
+  ExcelConversionValues& excelValues() { return excelValues_; }
 
  private:
+  void DefExcel_Click();
+  void INPUTexcel_Click();
   void defno_Click();
   void inputword_Click();
   void chgpass_Click();
 
   WindowServices services_;
   TextConversionValues textValues_;
+  ExcelConversionValues excelValues_;
 };
 
 }  // namespace zivozo

@@ -1,11 +1,13 @@
-// bc7conv: the text conversion without a window, for scripted conversions.
-// It runs the same import as the button "讀入檔案" of the text conversion
-// window and, when asked, writes the diskette and renders the detail list.
+// bc7conv: the conversions without a window, for scripted conversions. It
+// runs the same import as the button "讀入檔案" of the text or the Excel
+// conversion window and, when asked, writes the diskette and renders the
+// detail list.
 #include <QByteArray>
 #include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,8 @@
 #include "common/Failure.h"
 #include "diskette/DetailList.h"
 #include "diskette/Diskette.h"
+#include "excel/ExcelImport.h"
+#include "excel/Workbook.h"
 #include "platform/ExecutableFolder.h"
 #include "platform/QtDetailListPrinter.h"
 #include "text/TextImport.h"
@@ -30,21 +34,28 @@ constexpr int kExitUsage = 2;
 constexpr const char* kSynopsis =
     "用法：\n"
     "  bc7conv text --account 帳號 --file 檔名 [--app-dir 資料夾] [--medium 資料夾] [--report-pdf 檔案]\n"
+    "  bc7conv excel --account 帳號 --file 活頁簿 [--sheet 工作表] [--app-dir 資料夾] [--medium 資料夾]\n"
+    "                [--report-pdf 檔案]\n"
     "  bc7conv --help\n";
 
 constexpr const char* kDetails =
     "\n"
-    "將程式資料夾中 transfile 資料夾內的固定位置文字檔讀入託收資料庫，與「文字檔轉檔」\n"
-    "視窗的「讀入檔案」按鈕完全相同，並以 UTF-8 輸出：\n"
+    "text：將程式資料夾中 transfile 資料夾內的固定位置文字檔讀入託收資料庫，與「文字檔轉檔」\n"
+    "視窗的「讀入檔案」按鈕完全相同。\n"
+    "excel：將 Excel 活頁簿的一個工作表依 scldata.ini 的欄位對照讀入託收資料庫，與「EXCEL轉檔」\n"
+    "視窗的「讀入檔案」按鈕完全相同。\n"
+    "兩者皆以 UTF-8 輸出：\n"
     "  正確筆數：N    （存入資料庫的筆數）\n"
     "  錯誤筆數：M    （錯誤資料的筆數）\n"
     "接著逐行列出錯誤資料，與錯誤訊息視窗所列相同。\n"
     "\n"
     "參數：\n"
     "  --account 帳號      11 位託收帳號\n"
-    "  --file 檔名         文字檔名稱；只取檔名本身，檔案一律由 transfile 資料夾讀取\n"
+    "  --file 檔名         text：文字檔名稱；只取檔名本身，檔案一律由 transfile 資料夾讀取\n"
+    "                      excel：活頁簿檔案的路徑（.xlsx，或經 LibreOffice 轉換的 .xls）\n"
+    "  --sheet 工作表      excel：工作表名稱（預設為第一個工作表）\n"
     "  --app-dir 資料夾    程式資料夾（預設為 bc7conv 所在的資料夾），內有 scldata1.ini、\n"
-    "                      ldb/school.mdb 與 transfile/\n"
+    "                      scldata.ini、ldb/school.mdb 與 transfile/\n"
     "  --medium 資料夾     讀入完成後，將磁片檔 BC7 寫入此資料夾（磁片的根目錄），\n"
     "                      並將 dskdtl.txt 保留在程式資料夾中\n"
     "  --report-pdf 檔案   須與 --medium 一起使用：將磁片明細報表製成 PDF 檔\n"
@@ -54,9 +65,13 @@ constexpr const char* kDetails =
     "\n"
     "結束代碼：0 完成；1 讀入、製作磁片或報表失敗或提前結束；2 用法錯誤。\n";
 
+enum class Source { Text, Excel };
+
 struct Options {
+  Source source = Source::Text;
   std::string account;
   std::string file;
+  std::optional<std::string> sheet;  // excel only
   std::optional<fs::path> appDir, medium, reportPdf;
 };
 
@@ -64,11 +79,12 @@ struct UsageError {
   std::string message;
 };
 
-// Reads "text" and the options ("--name value" or "--name=value").
+// Reads "text" or "excel" and the options ("--name value" or "--name=value").
 Options ParseArguments(int argc, char** argv) {
-  if (argc < 2 || std::string_view(argv[1]) != "text") {
-    throw UsageError{argc < 2 ? "缺少指令 text" : "不明的指令「" + std::string(argv[1]) + "」"};
+  if (argc < 2 || (std::string_view(argv[1]) != "text" && std::string_view(argv[1]) != "excel")) {
+    throw UsageError{argc < 2 ? "缺少指令 text 或 excel" : "不明的指令「" + std::string(argv[1]) + "」"};
   }
+  const Source source = std::string_view(argv[1]) == "excel" ? Source::Excel : Source::Text;
   std::map<std::string, std::string> values;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
@@ -80,7 +96,7 @@ Options ParseArguments(int argc, char** argv) {
       inlineValue = true;
     }
     if (name != "--account" && name != "--file" && name != "--app-dir" && name != "--medium" &&
-        name != "--report-pdf") {
+        name != "--report-pdf" && !(name == "--sheet" && source == Source::Excel)) {
       throw UsageError{"不明的參數「" + arg + "」"};
     }
     if (!inlineValue) {
@@ -90,6 +106,7 @@ Options ParseArguments(int argc, char** argv) {
     if (!values.emplace(name, value).second) throw UsageError{"參數 " + name + " 重複"};
   }
   Options options;
+  options.source = source;
   auto take = [&](const char* name) -> std::optional<std::string> {
     auto it = values.find(name);
     if (it == values.end()) return std::nullopt;
@@ -108,6 +125,7 @@ Options ParseArguments(int argc, char** argv) {
   };
   options.account = required("--account");
   options.file = required("--file");
+  options.sheet = take("--sheet");
   options.appDir = path("--app-dir");
   options.medium = path("--medium");
   options.reportPdf = path("--report-pdf");
@@ -164,18 +182,48 @@ int Run(int argc, char** argv) {
   }
   const fs::path appDir = options.appDir ? *options.appDir : ExecutableFolder(argv[0]);
 
-  TextImportState state;
-  TextImportResult result = ImportTextFile(appDir, options.file, options.account, state);
-  if (result.outcome != TextImportOutcome::Completed) {
-    std::cerr << TextImportOutcomeMessage(result) << '\n';
-    return kExitFailed;
+  // What an import leaves for the diskette: its counters and rejected rows.
+  std::int64_t importedRowCount = 1, rejectedRowCount = 1;
+  std::string rejectedRows;
+  if (options.source == Source::Text) {
+    TextImportState state;
+    TextImportResult result = ImportTextFile(appDir, options.file, options.account, state);
+    if (result.outcome != TextImportOutcome::Completed) {
+      std::cerr << TextImportOutcomeMessage(result) << '\n';
+      return kExitFailed;
+    }
+    importedRowCount = state.ImportedRowCount;
+    rejectedRowCount = state.RejectedRowCount;
+    rejectedRows = std::move(state.RejectedRowsText);
+  } else {
+    ExcelImportState state;
+    ExcelImportResult result;
+    try {
+      std::unique_ptr<Workbook> workbook = OpenWorkbook(PathFromUtf8(options.file));
+      std::string sheet = options.sheet.value_or("");
+      if (!options.sheet) {
+        auto names = workbook->SheetNames();
+        if (!names.empty()) sheet = names.front();
+      }
+      result = ImportExcelSheet(appDir, *workbook, sheet, options.account, state);
+    } catch (const Failure& f) {
+      std::cerr << f.number() << f.description() << '\n';
+      return kExitFailed;
+    }
+    if (result.outcome != ExcelImportOutcome::Completed) {
+      std::cerr << ExcelImportOutcomeMessage(result) << '\n';
+      return kExitFailed;
+    }
+    importedRowCount = state.ImportedRowCount;
+    rejectedRowCount = state.RejectedRowCount;
+    rejectedRows = std::move(state.RejectedRowsText);
   }
-  std::cout << "正確筆數：" << state.ImportedRowCount - 1 << '\n' << "錯誤筆數：" << state.RejectedRowCount - 1 << '\n';
-  PrintLines(state.RejectedRowsText);
+  std::cout << "正確筆數：" << importedRowCount - 1 << '\n' << "錯誤筆數：" << rejectedRowCount - 1 << '\n';
+  PrintLines(rejectedRows);
 
   if (!options.medium) return kExitOk;
   try {
-    WriteDiskette({appDir, options.account, state.ImportedRowCount}, *options.medium);
+    WriteDiskette({appDir, options.account, importedRowCount}, *options.medium);
   } catch (const DisketteFailure& f) {
     std::cerr << "製作磁片失敗：" << f.description() << "\n錯誤代碼=" << f.number() << '\n';
     return kExitFailed;

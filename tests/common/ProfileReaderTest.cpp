@@ -22,6 +22,9 @@ class ProfileReaderTest : public ::testing::Test {
 
 TEST_F(ProfileReaderTest, MissingFileSectionOrKeyGivesDefault) {
   EXPECT_EQ(Read("Env", "使用者名稱"), "*");
+  std::filesystem::create_directories(file_);  // a folder where the file should be
+  EXPECT_EQ(Read("Env", "使用者名稱"), "*");
+  std::filesystem::remove(file_);
   WriteIni("[ENV]\r\n使用者名稱=ADMIN\r\n\r\n");
   EXPECT_EQ(Read("LDB", "使用者名稱"), "*");
   EXPECT_EQ(Read("Env", "使用者密碼"), "*");
