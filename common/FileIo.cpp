@@ -6,16 +6,12 @@
 #include <random>
 #include <system_error>
 
+#include "common/AppPaths.h"
 #include "common/Failure.h"
 
 namespace zivozo {
 namespace fs = std::filesystem;
 namespace {
-
-std::string PathText(const fs::path& p) {
-  auto u8 = p.u8string();
-  return std::string(u8.begin(), u8.end());
-}
 
 fs::path TemporaryBeside(const fs::path& target) {
   static thread_local std::mt19937 rng{std::random_device{}()};
@@ -25,7 +21,7 @@ fs::path TemporaryBeside(const fs::path& target) {
 }
 
 [[noreturn]] void ThrowFor(const std::error_code& ec, const std::string& what, const fs::path& path) {
-  throw Failure(FailureNumberFor(ec), what + "「" + PathText(path) + "」：" + ec.message());
+  throw Failure(FailureNumberFor(ec), what + "「" + PathToUtf8(path) + "」：" + ec.message());
 }
 
 }  // namespace

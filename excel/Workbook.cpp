@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "common/FileIo.h"
 #include "excel/XlsxWorkbook.h"
@@ -14,11 +15,6 @@
 namespace zivozo {
 namespace fs = std::filesystem;
 namespace {
-
-std::string Utf8(const fs::path& p) {
-  auto u8 = p.u8string();
-  return std::string(u8.begin(), u8.end());
-}
 
 // The number in plain decimal with at most 15 significant digits, no
 // thousands separators, no exponent and no trailing zeros.
@@ -79,9 +75,9 @@ std::string DateText(double serial) {
 }  // namespace
 
 std::unique_ptr<Workbook> OpenWorkbook(const fs::path& path) {
-  std::string name = Utf8(path.filename());
+  std::string name = PathToUtf8(path.filename());
   std::error_code ec;
-  if (!fs::exists(path, ec)) throw Failure(fail::FileNotFound, "找不到檔案「" + Utf8(path) + "」");
+  if (!fs::exists(path, ec)) throw Failure(fail::FileNotFound, "找不到檔案「" + PathToUtf8(path) + "」");
   if (!fs::is_regular_file(path, ec))
     throw Failure(fail::WorkbookUnreadable, "「" + name + "」不是有效的 Excel 活頁簿");
   std::string bytes = ReadWholeFile(path);

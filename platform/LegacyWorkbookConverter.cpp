@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "common/FileIo.h"
 
@@ -27,11 +28,6 @@ namespace zivozo {
 namespace fs = std::filesystem;
 namespace {
 
-std::string Utf8(const fs::path& p) {
-  auto u8 = p.u8string();
-  return std::string(u8.begin(), u8.end());
-}
-
 // A fresh folder under the system's temporary folder, removed with all it holds.
 class ScratchFolder {
  public:
@@ -42,7 +38,7 @@ class ScratchFolder {
       std::error_code ec;
       if (fs::create_directory(path_, ec)) break;
       if (attempt == 10)
-        throw Failure(fail::ConversionFailed, "無法建立暫存資料夾「" + Utf8(path_) + "」：" + ec.message());
+        throw Failure(fail::ConversionFailed, "無法建立暫存資料夾「" + PathToUtf8(path_) + "」：" + ec.message());
     }
   }
   ~ScratchFolder() {
@@ -195,7 +191,7 @@ RunResult Run(const std::vector<std::string>& args, std::chrono::milliseconds ti
 }  // namespace
 
 std::string ConvertLegacyWorkbook(const fs::path& source, const LegacyConverterSettings& settings) {
-  std::string what = Utf8(source.filename());
+  std::string what = PathToUtf8(source.filename());
   ScratchFolder scratch;
   // The converter works on a copy under a plain name: the output's name is
   // then known, and whatever the converter leaves beside its input (lock
@@ -215,8 +211,8 @@ std::string ConvertLegacyWorkbook(const fs::path& source, const LegacyConverterS
                                    "--convert-to",
                                    "xlsx",
                                    "--outdir",
-                                   Utf8(outFolder),
-                                   Utf8(input)};
+                                   PathToUtf8(outFolder),
+                                   PathToUtf8(input)};
   if (Run(args, settings.timeout, what) == RunResult::TimedOut)
     throw Failure(fail::ConversionFailed, "LibreOffice 轉換「" + what + "」逾時（" +
                                               std::to_string(settings.timeout.count() / 1000) + " 秒），已中止");
