@@ -6,4 +6,5 @@ list(APPEND ZIVOZO_CORE_SOURCES
   common/NumberText.cpp
   common/FileIo.cpp
   common/AppPaths.cpp
+  common/ItemSettings.cpp
 )

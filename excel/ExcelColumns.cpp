@@ -1,5 +1,6 @@
 #include "excel/ExcelColumns.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <vector>
@@ -7,14 +8,11 @@
 #include "common/AppPaths.h"
 #include "common/Cp950.h"
 #include "common/Failure.h"
-#include "common/FileIo.h"
+#include "common/ItemSettings.h"
 #include "common/NumberText.h"
-#include "common/ProfileReader.h"
 
 namespace zivozo {
 namespace {
-
-std::string ItemKey(std::size_t index) { return "項目" + std::to_string(index + 1); }
 
 // The first character of a UTF-8 text.
 std::string_view FirstCharacter(std::string_view text) {
@@ -47,9 +45,9 @@ std::int64_t LeadingColumnNumber(std::string_view text) {
 }  // namespace
 
 ExcelFieldColumns ReadExcelColumns(const std::filesystem::path& appDir) {
-  const auto file = AppPaths{appDir}.excelMappingIni();
+  const std::vector<std::string> values = ReadItemSettings(AppPaths{appDir}.excelMappingIni(), 7);
   ExcelFieldColumns items;
-  for (std::size_t i = 0; i < items.size(); ++i) items[i] = GetProfileString("LDB", ItemKey(i), "*", file);
+  std::copy(values.begin(), values.end(), items.begin());
   return items;
 }
 
@@ -70,12 +68,8 @@ SaveColumnsResult SaveExcelColumns(const std::filesystem::path& appDir, const Ex
   for (const auto& box : boxes) {
     if (box == "0") return {SaveColumnsOutcome::Refused, {}};
   }
-  std::vector<std::string> lines{"[LDB]"};
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-    lines.push_back(ItemKey(i) + " = " + std::string(TrimBlanks(boxes[i])));
-  lines.emplace_back();
   try {
-    WriteFileAtomically(AppPaths{appDir}.excelMappingIni(), EncodeLines(lines));
+    WriteItemSettings(AppPaths{appDir}.excelMappingIni(), boxes);
   } catch (const Failure& f) {
     return {SaveColumnsOutcome::Failed, f.description()};
   }

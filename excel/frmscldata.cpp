@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "excel/ExcelColumns.h"
+#include "platform/ArrowKeyNavigator.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MingFont.h"
 #include "platform/WindowPlacement.h"
@@ -89,12 +90,13 @@ frmscldata::frmscldata(const WindowServices& services, QWidget* parent) : QDialo
 
   // Arrow keys: the Text7 row is reached only by Tab or the mouse; from it
   // Left/Up goes back to Text5.
-  arrowMoves_ = {{box(1), {Cmdsure_, box(2), false}}, {box(2), {box(1), box(3), false}},
-                 {box(3), {box(2), box(4), false}},   {box(4), {box(3), box(5), false}},
-                 {box(5), {box(4), box(6), false}},   {box(6), {box(5), Cmdsure_, false}},
-                 {box(7), {box(5), Cmdsure_, false}}, {Cmdsure_, {box(6), Cmdcancel_, true}},
-                 {Cmdcancel_, {box(6), box(1), true}}};
-  for (auto& [widget, moves] : arrowMoves_) widget->installEventFilter(this);
+  auto* arrows = new ArrowKeyNavigator(this);
+  arrows->add(box(1), Cmdsure_, box(2));
+  for (int n = 2; n <= 5; ++n) arrows->add(box(n), box(n - 1), box(n + 1));
+  arrows->add(box(6), box(5), Cmdsure_);
+  arrows->add(box(7), box(5), Cmdsure_);
+  arrows->add(Cmdsure_, box(6), Cmdcancel_, true);
+  arrows->add(Cmdcancel_, box(6), box(1), true);
 
   const ExcelFieldColumns items = ReadExcelColumns(services_.appDir);
   for (int n = 1; n <= 7; ++n) box(n)->setText(QString::fromStdString(items[static_cast<size_t>(n - 1)]));
@@ -105,33 +107,6 @@ frmscldata::frmscldata(const WindowServices& services, QWidget* parent) : QDialo
   connect(Cmdsure_, &QPushButton::clicked, this, &frmscldata::Cmdsure_Click);
   connect(Cmdcancel_, &QPushButton::clicked, this, &QDialog::reject);
   PlaceWindow(this, true);
-}
-
-bool frmscldata::eventFilter(QObject* watched, QEvent* event) {
-  auto it = arrowMoves_.find(watched);
-  if (event->type() != QEvent::KeyPress || it == arrowMoves_.end()) return QDialog::eventFilter(watched, event);
-  const ArrowMoves& moves = it->second;
-  QWidget* target = nullptr;
-  switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_Up:
-      target = moves.back;
-      break;
-    case Qt::Key_Down:
-      target = moves.forward;
-      break;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-      // The buttons keep the focus on Left and Right (a push button would
-      // otherwise pass it along the tab chain).
-      if (moves.upDownOnly) return true;
-      target = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Left ? moves.back : moves.forward;
-      break;
-    default:
-      break;
-  }
-  if (!target) return QDialog::eventFilter(watched, event);
-  target->setFocus(Qt::OtherFocusReason);
-  return true;
 }
 
 void frmscldata::Cmdsure_Click() {

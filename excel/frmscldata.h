@@ -3,7 +3,6 @@
 // of seven fields, saved to scldata.ini.
 #include <QDialog>
 #include <array>
-#include <map>
 
 #include "platform/WindowServices.h"
 
@@ -22,24 +21,13 @@ class frmscldata : public QDialog {
   QPushButton* Cmdsure() const { return Cmdsure_; }
   QPushButton* Cmdcancel() const { return Cmdcancel_; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void Cmdsure_Click();
-
-  // Where the arrow keys move the focus from one control.
-  struct ArrowMoves {
-    QWidget* back;     // Left or Up
-    QWidget* forward;  // Right or Down
-    bool upDownOnly;   // buttons ignore Left and Right
-  };
 
   WindowServices services_;
   std::array<QLineEdit*, 7> boxes_{};
   QPushButton* Cmdsure_;
   QPushButton* Cmdcancel_;
-  std::map<QObject*, ArrowMoves> arrowMoves_;
 };
 
 }  // namespace zivozo

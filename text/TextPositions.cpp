@@ -1,14 +1,14 @@
 #include "text/TextPositions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "common/AppPaths.h"
 #include "common/Failure.h"
-#include "common/FileIo.h"
+#include "common/ItemSettings.h"
 #include "common/NumberText.h"
-#include "common/ProfileReader.h"
 #include "text/PositionNumber.h"
 
 namespace zivozo {
@@ -24,9 +24,9 @@ bool SameLength(double difference, double expected) { return std::fabs(differenc
 }  // namespace
 
 TextFieldPositions ReadTextPositions(const std::filesystem::path& appDir) {
-  const auto file = AppPaths{appDir}.textPositionsIni();
+  const std::vector<std::string> values = ReadItemSettings(AppPaths{appDir}.textPositionsIni(), 14);
   TextFieldPositions items;
-  for (std::size_t i = 0; i < items.size(); ++i) items[i] = GetProfileString("LDB", ItemKey(i), "*", file);
+  std::copy(values.begin(), values.end(), items.begin());
   return items;
 }
 
@@ -48,12 +48,8 @@ SavePositionsResult SaveTextPositions(const std::filesystem::path& appDir, const
     return {SavePositionsOutcome::Refused, {}};
   }
 
-  std::vector<std::string> lines{"[LDB]"};
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-    lines.push_back(ItemKey(i) + " = " + std::string(TrimBlanks(boxes[i])));
-  lines.emplace_back();
   try {
-    WriteFileAtomically(AppPaths{appDir}.textPositionsIni(), EncodeLines(lines));
+    WriteItemSettings(AppPaths{appDir}.textPositionsIni(), boxes);
   } catch (const Failure& f) {
     return {SavePositionsOutcome::Failed, f.description()};
   }

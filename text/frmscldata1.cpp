@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/ArrowKeyNavigator.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MingFont.h"
 #include "platform/WindowPlacement.h"
@@ -101,14 +101,18 @@ frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDia
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   // Arrow keys: Left/Up and Right/Down move the focus as in this table.
-  arrowMoves_ = {{box(1), {Cmdsure_, box(4)}},   {box(4), {box(1), box(2)}},     {box(2), {box(4), box(5)}},
-                 {box(5), {box(2), box(3)}},     {box(3), {box(5), box(6)}},     {box(6), {box(3), box(7)}},
-                 {box(7), {box(6), box(8)}},     {box(8), {box(7), box(9)}},     {box(9), {box(8), box(10)}},
-                 {box(10), {box(9), box(11)}},   {box(11), {box(10), box(12)}},  {box(12), {box(11), Cmdsure_}},
-                 {box(13), {box(10), box(12)}},  {box(14), {box(11), Cmdsure_}}, {Cmdsure_, {box(12), Cmdcancel_}},
-                 {Cmdcancel_, {box(12), box(1)}}};
-  arrowsUpDownOnly_ = {{Cmdsure_, true}, {Cmdcancel_, true}};
-  for (auto& [widget, moves] : arrowMoves_) widget->installEventFilter(this);
+  auto* arrows = new ArrowKeyNavigator(this);
+  arrows->add(box(1), Cmdsure_, box(4));
+  arrows->add(box(4), box(1), box(2));
+  arrows->add(box(2), box(4), box(5));
+  arrows->add(box(5), box(2), box(3));
+  arrows->add(box(3), box(5), box(6));
+  for (int n = 6; n <= 11; ++n) arrows->add(box(n), n == 6 ? box(3) : box(n - 1), box(n + 1));
+  arrows->add(box(12), box(11), Cmdsure_);
+  arrows->add(box(13), box(10), box(12));
+  arrows->add(box(14), box(11), Cmdsure_);
+  arrows->add(Cmdsure_, box(12), Cmdcancel_, true);
+  arrows->add(Cmdcancel_, box(12), box(1), true);
 
   TextFieldPositions items = ReadTextPositions(services_.appDir);
   for (int n = 1; n <= 14; ++n) box(n)->setText(QString::fromStdString(items[static_cast<size_t>(n - 1)]));
@@ -116,29 +120,6 @@ frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDia
   connect(Cmdsure_, &QPushButton::clicked, this, &frmscldata1::Cmdsure_Click);
   connect(Cmdcancel_, &QPushButton::clicked, this, &QDialog::reject);
   PlaceWindow(this, true);
-}
-
-bool frmscldata1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-  auto it = arrowMoves_.find(static_cast<QWidget*>(watched));
-  if (it == arrowMoves_.end()) return QDialog::eventFilter(watched, event);
-  const bool upDownOnly = arrowsUpDownOnly_.count(it->first) > 0;
-  switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_Left:
-      if (upDownOnly) return QDialog::eventFilter(watched, event);
-      [[fallthrough]];
-    case Qt::Key_Up:
-      it->second.first->setFocus(Qt::OtherFocusReason);
-      return true;
-    case Qt::Key_Right:
-      if (upDownOnly) return QDialog::eventFilter(watched, event);
-      [[fallthrough]];
-    case Qt::Key_Down:
-      it->second.second->setFocus(Qt::OtherFocusReason);
-      return true;
-    default:
-      return QDialog::eventFilter(watched, event);
-  }
 }
 
 void frmscldata1::Cmdsure_Click() {

@@ -3,7 +3,6 @@
 // an end byte for each of seven fields, saved to the positions file.
 #include <QDialog>
 #include <array>
-#include <map>
 
 #include "platform/WindowServices.h"
 
@@ -22,9 +21,6 @@ class frmscldata1 : public QDialog {
   QPushButton* Cmdsure() const { return Cmdsure_; }
   QPushButton* Cmdcancel() const { return Cmdcancel_; }
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void Cmdsure_Click();
 
@@ -32,9 +28,6 @@ class frmscldata1 : public QDialog {
   std::array<QLineEdit*, 14> boxes_{};
   QPushButton* Cmdsure_;
   QPushButton* Cmdcancel_;
-  // Where Left/Up and Right/Down move the focus from each control.
-  std::map<QWidget*, std::pair<QWidget*, QWidget*>> arrowMoves_;
-  std::map<QWidget*, bool> arrowsUpDownOnly_;
 };
 
 }  // namespace zivozo

@@ -1,0 +1,27 @@
+#include "common/ItemSettings.h"
+
+#include "common/FileIo.h"
+#include "common/NumberText.h"
+#include "common/ProfileReader.h"
+
+namespace zivozo {
+namespace {
+
+std::string ItemKey(std::size_t index) { return "項目" + std::to_string(index + 1); }
+
+}  // namespace
+
+std::vector<std::string> ReadItemSettings(const std::filesystem::path& file, std::size_t count) {
+  std::vector<std::string> values(count);
+  for (std::size_t i = 0; i < count; ++i) values[i] = GetProfileString("LDB", ItemKey(i), "*", file);
+  return values;
+}
+
+void WriteItemSettings(const std::filesystem::path& file, std::span<const std::string> values) {
+  std::vector<std::string> lines{"[LDB]"};
+  for (std::size_t i = 0; i < values.size(); ++i) lines.push_back(ItemKey(i) + " = " + std::string(TrimBlanks(values[i])));
+  lines.emplace_back();
+  WriteFileAtomically(file, EncodeLines(lines));
+}
+
+}  // namespace zivozo
