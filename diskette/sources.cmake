@@ -3,4 +3,3 @@ list(APPEND ZIVOZO_CORE_SOURCES
   diskette/DetailList.cpp
   diskette/Diskette.cpp
 )
-list(APPEND ZIVOZO_GUI_SOURCES platform/QtDetailListPrinter.cpp)

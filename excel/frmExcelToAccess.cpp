@@ -11,7 +11,7 @@
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
 #include "common/Failure.h"
-#include "diskette/Diskette.h"
+#include "diskette/DisketteButton.h"
 #include "excel/Workbook.h"
 #include "excel/frmscldata.h"
 #include "platform/DriveList.h"
@@ -26,14 +26,6 @@ namespace {
 
 constexpr const char* kAccountMessage = "請輸入託收人帳號11位或帳號檢核錯誤請重新輸入";
 
-// A control placed by its left, top and width in twips.
-template <typename W>
-W* Place(W* widget, const char* name, int left, int top, int width, int heightTwips = 330) {
-  widget->setObjectName(name);
-  widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(heightTwips));
-  return widget;
-}
-
 }  // namespace
 
 frmExcelToAccess::frmExcelToAccess(const WindowServices& services, ExcelConversionValues& values, QWidget* parent)
@@ -41,41 +33,38 @@ frmExcelToAccess::frmExcelToAccess(const WindowServices& services, ExcelConversi
   setObjectName("frmExcelToAccess");
   setWindowTitle("EXCEL轉檔");
   setFixedSize(TwipsToPixels(8550), TwipsToPixels(4260));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(122, 150, 224));
-  setPalette(pal);
-  setAutoFillBackground(true);
+  PaintWindowBlue(this);
   setFont(MingFont(12));
 
-  Place(new QLabel("匯入檔案", this), "lblFieldLabel_1", 120, 180, 1215);
-  txtField_ = Place(new QLineEdit(this), "txtField", 1440, 120, 5400, 360);
-  cmdChoose_ = Place(new QPushButton("...", this), "cmdChoose", 6840, 120, 360, 360);
+  PlaceControl(new QLabel("匯入檔案", this), "lblFieldLabel_1", 120, 180, 1215, 330);
+  txtField_ = PlaceControl(new QLineEdit(this), "txtField", 1440, 120, 5400, 360);
+  cmdChoose_ = PlaceControl(new QPushButton("...", this), "cmdChoose", 6840, 120, 360, 360);
   QFont arial("Arial");
   arial.setBold(true);
   cmdChoose_->setFont(arial);
-  Place(new QLabel("指定工作表", this), "lblFieldLabel_0", 120, 600, 1335);
-  cmbWorksheets_ = Place(new QComboBox(this), "cmbWorksheets", 1440, 600, 5415, 360);
-  Place(new QLabel("託收帳號", this), "Label2", 120, 1440, 1215);
-  Text1_ = Place(new QLineEdit(this), "Text1", 1440, 1440, 2415, 360);
+  PlaceControl(new QLabel("指定工作表", this), "lblFieldLabel_0", 120, 600, 1335, 330);
+  cmbWorksheets_ = PlaceControl(new QComboBox(this), "cmbWorksheets", 1440, 600, 5415, 360);
+  PlaceControl(new QLabel("託收帳號", this), "Label2", 120, 1440, 1215, 330);
+  Text1_ = PlaceControl(new QLineEdit(this), "Text1", 1440, 1440, 2415, 360);
   Text1_->setMaxLength(11);
-  Place(new QLabel("(11位帳號)", this), "Label4", 3960, 1500, 1455);
-  Place(new QLabel("正確筆數：", this), "Label3", 3480, 2160, 1335);
-  Label1_ = Place(new QLabel("0", this), "Label1", 4800, 2160, 1000);
-  Place(new QLabel("錯誤筆數：", this), "Label5", 5880, 2160, 1335);
-  Label6_ = Place(new QLabel("0", this), "Label6", 7200, 2160, 1000);
+  PlaceControl(new QLabel("(11位帳號)", this), "Label4", 3960, 1500, 1455, 330);
+  PlaceControl(new QLabel("正確筆數：", this), "Label3", 3480, 2160, 1335, 330);
+  Label1_ = PlaceControl(new QLabel("0", this), "Label1", 4800, 2160, 1000, 330);
+  PlaceControl(new QLabel("錯誤筆數：", this), "Label5", 5880, 2160, 1335, 330);
+  Label6_ = PlaceControl(new QLabel("0", this), "Label6", 7200, 2160, 1000, 330);
   Label1_->setFont(MingFont(9.75));
   Label6_->setFont(MingFont(9.75));
-  Command1_ = Place(new QPushButton("讀入檔案", this), "Command1", 240, 2400, 1215, 495);
-  LblRMsg_ = Place(new QLabel("讀檔中,請稍候 !", this), "LblRMsg", 1560, 2640, 2400);
+  Command1_ = PlaceControl(new QPushButton("讀入檔案", this), "Command1", 240, 2400, 1215, 495);
+  LblRMsg_ = PlaceControl(new QLabel("讀檔中,請稍候 !", this), "LblRMsg", 1560, 2640, 2400, 330);
   LblRMsg_->setFont(MingFont(11.25));
-  cmdMakeFloopy_ = Place(new QPushButton("製作磁片(BC7)", this), "cmdMakeFloopy", 240, 3120, 1215, 495);
+  cmdMakeFloopy_ = PlaceControl(new QPushButton("製作磁片(BC7)", this), "cmdMakeFloopy", 240, 3120, 1215, 495);
   // The diskette caption is the longest in its narrow button: a smaller face keeps it whole.
   cmdMakeFloopy_->setFont(MingFont(9));
-  Drive1_ = Place(new DriveList(*services_.media, *services_.files, this), "Drive1", 1560, 3120, 1095, 495);
+  Drive1_ = PlaceControl(new DriveList(*services_.media, *services_.files, this), "Drive1", 1560, 3120, 1095, 495);
   Drive1_->view()->setMinimumWidth(TwipsToPixels(4500));
-  Command2_ = Place(new QPushButton("顯示錯誤筆數", this), "Command2", 4800, 3120, 1695, 495);
-  cmdCancel_ = Place(new QPushButton("離開", this), "cmdCancel", 6960, 3120, 1215, 495);
-  ProgressBar1_ = Place(new QProgressBar(this), "ProgressBar1", 240, 3840, 8055, 255);
+  Command2_ = PlaceControl(new QPushButton("顯示錯誤筆數", this), "Command2", 4800, 3120, 1695, 495);
+  cmdCancel_ = PlaceControl(new QPushButton("離開", this), "cmdCancel", 6960, 3120, 1215, 495);
+  ProgressBar1_ = PlaceControl(new QProgressBar(this), "ProgressBar1", 240, 3840, 8055, 255);
   ProgressBar1_->setTextVisible(false);
   for (QPushButton* b : {cmdChoose_, Command1_, cmdMakeFloopy_, Command2_, cmdCancel_}) b->setAutoDefault(false);
 
@@ -185,19 +174,9 @@ void frmExcelToAccess::ImportExcelSheet_Click() {
 void frmExcelToAccess::Command2_Click() { Form1::ShowText(values_.import.RejectedRowsText, this); }
 
 void frmExcelToAccess::cmdMakeFloopy_Click() {
-  DisketteSource source{services_.appDir, Text1_->text().toStdString(), values_.import.ImportedRowCount,
-                        kAccountMessage};
-  switch (MakeDiskette(source, Drive1_->currentRoot(), *services_.boxes, *services_.printer)) {
-    case MakeDisketteOutcome::NoMedium:
-      Drive1_->setFocus(Qt::OtherFocusReason);
-      break;
-    case MakeDisketteOutcome::InvalidAccount:
-      Text1_->setFocus(Qt::OtherFocusReason);
-      break;
-    case MakeDisketteOutcome::Failed:
-    case MakeDisketteOutcome::Written:
-      break;
-  }
+  MakeDisketteFromWindow(
+      {services_.appDir, Text1_->text().toStdString(), values_.import.ImportedRowCount, kAccountMessage}, *Drive1_,
+      *Text1_, services_);
 }
 
 void frmExcelToAccess::cmdCancel_Click() {

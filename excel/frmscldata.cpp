@@ -40,10 +40,7 @@ frmscldata::frmscldata(const WindowServices& services, QWidget* parent) : QDialo
   setObjectName("frmscldata");
   setWindowTitle("EXCEL欄位對照表");
   setFixedSize(TwipsToPixels(4785), TwipsToPixels(6045));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(122, 150, 224));
-  setPalette(pal);
+  PaintWindowBlue(this);
   setFont(MingFont(12));
 
   const int labelX = 12, boxX = 172, boxW = 120, rowH = 24, rowStep = TwipsToPixels(480);

@@ -22,3 +22,14 @@ void PlaceWindow(QWidget* window, bool growOnSmallScreen) {
 }
 
 }  // namespace zivozo
+
+namespace zivozo {
+
+void PaintWindowBlue(QWidget* window) {
+  QPalette pal = window->palette();
+  pal.setColor(QPalette::Window, kWindowBlue);
+  window->setPalette(pal);
+  window->setAutoFillBackground(true);
+}
+
+}  // namespace zivozo

@@ -1,5 +1,6 @@
 #pragma once
-class QWidget;
+#include <QColor>
+#include <QWidget>
 
 namespace zivozo {
 
@@ -10,5 +11,19 @@ constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
 // pixels it grows by a quarter when `growOnSmallScreen`; it is centred
 // horizontally and placed vertically with 420 twips kept free at the bottom.
 void PlaceWindow(QWidget* window, bool growOnSmallScreen);
+
+// Names a control and places it by its left, top, width and height in twips.
+template <typename W>
+W* PlaceControl(W* widget, const char* name, int left, int top, int width, int height) {
+  widget->setObjectName(name);
+  widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
+  return widget;
+}
+
+// The light blue of the program's settings and conversion windows.
+inline const QColor kWindowBlue{122, 150, 224};
+
+// Gives a window the light blue background.
+void PaintWindowBlue(QWidget* window);
 
 }  // namespace zivozo

@@ -5,6 +5,7 @@ list(APPEND ZIVOZO_GUI_SOURCES
   platform/WindowPlacement.cpp
   platform/DriveList.cpp
   platform/ArrowKeyNavigator.cpp
+  platform/QtDetailListPrinter.cpp
 )
 list(APPEND ZIVOZO_CORE_SOURCES
   platform/ExecutableFolder.cpp

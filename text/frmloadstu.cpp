@@ -11,7 +11,7 @@
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
 #include "common/NumberText.h"
-#include "diskette/Diskette.h"
+#include "diskette/DisketteButton.h"
 #include "platform/DriveList.h"
 #include "platform/FileDialog.h"
 #include "platform/MediaChooser.h"
@@ -26,14 +26,6 @@ namespace {
 
 constexpr const char* kTitle = "文字檔轉檔";
 
-// A control placed by its left, top and width in twips.
-template <typename W>
-W* Place(W* widget, const char* name, int left, int top, int width, int heightTwips = 300) {
-  widget->setObjectName(name);
-  widget->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(heightTwips));
-  return widget;
-}
-
 }  // namespace
 
 frmloadstu::frmloadstu(const WindowServices& services, TextConversionValues& values, QWidget* parent)
@@ -41,32 +33,29 @@ frmloadstu::frmloadstu(const WindowServices& services, TextConversionValues& val
   setObjectName("frmloadstu");
   setWindowTitle(kTitle);
   setFixedSize(TwipsToPixels(6810), TwipsToPixels(4530));
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(122, 150, 224));
-  setPalette(pal);
-  setAutoFillBackground(true);
+  PaintWindowBlue(this);
   setFont(MingFont());
 
-  Place(new QLabel("託收帳號", this), "Label3", 360, 480, 1095);
-  Text1_ = Place(new QLineEdit(this), "Text1", 1440, 480, 1935, 330);
+  PlaceControl(new QLabel("託收帳號", this), "Label3", 360, 480, 1095, 300);
+  Text1_ = PlaceControl(new QLineEdit(this), "Text1", 1440, 480, 1935, 330);
   Text1_->setMaxLength(11);
-  auto* label4 = Place(new QLabel("(11位帳號)", this), "Label4", 3480, 600, 1455);
+  auto* label4 = PlaceControl(new QLabel("(11位帳號)", this), "Label4", 3480, 600, 1455, 300);
   label4->setStyleSheet("color: red;");
-  Place(new QLabel("目前檔案：", this), "Label1", 120, 1320, 1215);
-  cur_file_ = Place(new QLabel(this), "cur_file", 1440, 1320, 5175);
-  Place(new QLabel("正確筆數：", this), "Label2", 120, 1800, 1215);
-  lblsuccess_ = Place(new QLabel("0", this), "lblsuccess", 1440, 1800, 1095);
-  Place(new QLabel("錯誤筆數：", this), "Label5", 2520, 1800, 1215);
-  Label6_ = Place(new QLabel("0", this), "Label6", 3840, 1800, 1095);
-  Command5_ = Place(new QPushButton("顯示錯誤筆數", this), "Command5", 4920, 1740, 1695, 420);
+  PlaceControl(new QLabel("目前檔案：", this), "Label1", 120, 1320, 1215, 300);
+  cur_file_ = PlaceControl(new QLabel(this), "cur_file", 1440, 1320, 5175, 300);
+  PlaceControl(new QLabel("正確筆數：", this), "Label2", 120, 1800, 1215, 300);
+  lblsuccess_ = PlaceControl(new QLabel("0", this), "lblsuccess", 1440, 1800, 1095, 300);
+  PlaceControl(new QLabel("錯誤筆數：", this), "Label5", 2520, 1800, 1215, 300);
+  Label6_ = PlaceControl(new QLabel("0", this), "Label6", 3840, 1800, 1095, 300);
+  Command5_ = PlaceControl(new QPushButton("顯示錯誤筆數", this), "Command5", 4920, 1740, 1695, 420);
 
-  Frame1_ = Place(new QGroupBox("轉檔區", this), "Frame1", 0, 2400, 6735, 1335);
-  Command1_ = Place(new QPushButton("開啟檔案", Frame1_), "Command1", 120, 480, 1215, 495);
-  Command2_ = Place(new QPushButton("讀入檔案", Frame1_), "Command2", 1560, 480, 1215, 495);
-  Command4_ = Place(new QPushButton("製作磁片(BC7) ", Frame1_), "Command4", 3000, 480, 1215, 495);
-  Drive1_ = Place(new DriveList(*services_.media, *services_.files, Frame1_), "Drive1", 4320, 480, 975, 495);
+  Frame1_ = PlaceControl(new QGroupBox("轉檔區", this), "Frame1", 0, 2400, 6735, 1335);
+  Command1_ = PlaceControl(new QPushButton("開啟檔案", Frame1_), "Command1", 120, 480, 1215, 495);
+  Command2_ = PlaceControl(new QPushButton("讀入檔案", Frame1_), "Command2", 1560, 480, 1215, 495);
+  Command4_ = PlaceControl(new QPushButton("製作磁片(BC7) ", Frame1_), "Command4", 3000, 480, 1215, 495);
+  Drive1_ = PlaceControl(new DriveList(*services_.media, *services_.files, Frame1_), "Drive1", 4320, 480, 975, 495);
   Drive1_->view()->setMinimumWidth(TwipsToPixels(4500));
-  Command3_ = Place(new QPushButton("離開", Frame1_), "Command3", 5400, 480, 1215, 495);
+  Command3_ = PlaceControl(new QPushButton("離開", Frame1_), "Command3", 5400, 480, 1215, 495);
   for (QPushButton* b : {Command1_, Command2_, Command3_, Command4_, Command5_}) b->setAutoDefault(false);
   // The diskette caption is the longest in its narrow button: a point smaller keeps it whole.
   Command4_->setFont(MingFont(8));
@@ -163,18 +152,8 @@ void frmloadstu::Command3_Click() {
 }
 
 void frmloadstu::Command4_Click() {
-  DisketteSource source{services_.appDir, Text1_->text().toStdString(), values_.import.ImportedRowCount};
-  switch (MakeDiskette(source, Drive1_->currentRoot(), *services_.boxes, *services_.printer)) {
-    case MakeDisketteOutcome::NoMedium:
-      Drive1_->setFocus(Qt::OtherFocusReason);
-      break;
-    case MakeDisketteOutcome::InvalidAccount:
-      Text1_->setFocus(Qt::OtherFocusReason);
-      break;
-    case MakeDisketteOutcome::Failed:
-    case MakeDisketteOutcome::Written:
-      break;
-  }
+  MakeDisketteFromWindow({services_.appDir, Text1_->text().toStdString(), values_.import.ImportedRowCount}, *Drive1_,
+                         *Text1_, services_);
 }
 
 void frmloadstu::Command5_Click() { Form1::ShowText(values_.import.RejectedRowsText, this); }

@@ -36,10 +36,7 @@ frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDia
   setObjectName("frmscldata1");
   setWindowTitle("設定文字擷取位置");
   setFixedSize(TwipsToPixels(4785), TwipsToPixels(6075));
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(122, 150, 224));
-  setPalette(pal);
+  PaintWindowBlue(this);
   setFont(MingFont());
 
   const int labelX = 8, startX = 124, endX = 214, boxW = 80, rowH = 22;

@@ -1,0 +1,1 @@
+list(APPEND ZIVOZO_GUI_SOURCES diskette/DisketteButton.cpp)
