@@ -2,6 +2,7 @@
 // status, its output and the files it leaves.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <xlsxwriter.h>
 
 #include <cstdlib>
 #include <string>
@@ -172,6 +173,57 @@ TEST_F(Bc7convTest, WorksInTheFolderOfTheExecutableByDefault) {
   Outcome o = Run({"text", "--account", kAccount, "--file", "notes.txt"}, PathToUtf8(copy));
   EXPECT_EQ(o.exitCode, 0) << o.err;
   EXPECT_EQ(o.out.substr(0, o.out.find('\n')), "正確筆數：2");
+}
+
+// A workbook whose second sheet "票據" holds a heading, two notes and one
+// short note number, in columns A to E as the mapping below says.
+void MakeNotesWorkbook(const std::filesystem::path& file) {
+  lxw_workbook* book = workbook_new(file.string().c_str());
+  workbook_add_worksheet(book, "說明");
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "票據");
+  const char* rows[][5] = {{"票據號碼", "到期日", "付款人帳號", "金額", "付款行代號"},
+                           {"0001234", "1151231", "12345678901234", "1,500", "0040018"},
+                           {"AB12", "1151231", "12345678901234", "2000", "0040018"},
+                           {"0001236", "1151231", "12345678901234", "1", "0040018"}};
+  for (lxw_row_t r = 0; r < 4; ++r) {
+    for (lxw_col_t c = 0; c < 5; ++c) worksheet_write_string(sheet, r, c, rows[r][c], nullptr);
+  }
+  workbook_close(book);
+}
+
+TEST_F(Bc7convTest, ConvertsAWorksheetToo) {
+  test::WriteBytes(app_ / "scldata.ini",
+                   test::Big5("[LDB]\r\n項目1 = A\r\n項目2 = B\r\n項目3 = C\r\n項目4 = D\r\n項目5 = \r\n"
+                              "項目6 = E\r\n項目7 = \r\n\r\n"));
+  const std::filesystem::path book = scratch_ / "notes.xlsx";
+  MakeNotesWorkbook(book);
+  const std::vector<std::string> excel = {"excel", "--account", kAccount, "--file", PathToUtf8(book),
+                                          "--app-dir", App()};
+
+  // The first sheet by default: it holds no notes.
+  Outcome first = Run(excel);
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(first.out, "正確筆數：0\n錯誤筆數：0\n");
+
+  std::vector<std::string> args = excel;
+  args.insert(args.end(), {"--sheet", "票據", "--medium", PathToUtf8(medium())});
+  Outcome o = Run(args);
+  EXPECT_EQ(o.exitCode, 0) << o.err;
+  EXPECT_EQ(o.out,
+            "正確筆數：2\n錯誤筆數：1\n1.AB12 1151231 12345678901234 000000002000 00 0040018\n"
+            "將暫存檔(BC7)製作至磁片中，成功！\n");
+  EXPECT_EQ(test::ReadBytes(medium() / "BC7").size(), 2u * 130u);
+
+  args = excel;
+  args.insert(args.end(), {"--sheet", "沒有這個"});
+  Outcome missing = Run(args);
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("沒有這個"), std::string::npos) << missing.err;
+
+  // --sheet belongs to excel only.
+  std::vector<std::string> text = Import();
+  text.insert(text.end(), {"--sheet", "票據"});
+  EXPECT_EQ(Run(text).exitCode, 2);
 }
 
 }  // namespace
