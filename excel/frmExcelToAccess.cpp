@@ -54,10 +54,10 @@ frmExcelToAccess::frmExcelToAccess(const WindowServices& services, ExcelConversi
   Label6_ = PlaceControl(new QLabel("0", this), "Label6", 7200, 2160, 1000, 330);
   Label1_->setFont(MingFont(9.75));
   Label6_->setFont(MingFont(9.75));
-  Command1_ = PlaceControl(new QPushButton("讀入檔案", this), "Command1", 240, 2400, 1215, 495);
+  Command1_ = PlaceControl(new QPushButton("讀入檔案", this), "Command1", 240, 2400, 1290, 495);
   LblRMsg_ = PlaceControl(new QLabel("讀檔中,請稍候 !", this), "LblRMsg", 1560, 2640, 2400, 330);
   LblRMsg_->setFont(MingFont(11.25));
-  cmdMakeFloopy_ = PlaceControl(new QPushButton("製作磁片(BC7)", this), "cmdMakeFloopy", 240, 3120, 1215, 495);
+  cmdMakeFloopy_ = PlaceControl(new QPushButton("製作磁片(BC7)", this), "cmdMakeFloopy", 240, 3120, 1290, 495);
   // The diskette caption is the longest in its narrow button: a smaller face keeps it whole.
   cmdMakeFloopy_->setFont(MingFont(9));
   Drive1_ = PlaceControl(new DriveList(*services_.media, *services_.files, this), "Drive1", 1560, 3120, 1095, 495);
