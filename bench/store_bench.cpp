@@ -21,8 +21,8 @@ struct ScratchStore {
   std::filesystem::path dir, file;
 };
 
-const zivozo::CollectionItem kItem{"0001234",        "1151231", "00012345678901", "000000001500", "00", "0040018",
-                                   "00000123456789", "備註"};
+const zivozo::CollectionItem kItem{"0001234", "1151231", "00012345678901", "000000001500",
+                                   "00",      "0040018", "00000123456789", "備註"};
 
 void BM_Insert32766EachCommitted(benchmark::State& state) {
   ScratchStore scratch;

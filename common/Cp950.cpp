@@ -27,8 +27,7 @@ ConverterPtr OpenConverter() {
   UErrorCode status = U_ZERO_ERROR;
   ConverterPtr conv(ucnv_open(kConverterName, &status));
   if (U_FAILURE(status) || !conv) {
-    throw Failure(fail::NotEncodable, std::string("無法開啟字碼轉換器 ") + kConverterName + ": " +
-                                          u_errorName(status));
+    throw Failure(fail::NotEncodable, std::string("無法開啟字碼轉換器 ") + kConverterName + ": " + u_errorName(status));
   }
   return conv;
 }
@@ -62,8 +61,8 @@ std::u16string ToUtf16(std::string_view utf8) {
   std::u16string out(utf8.size(), u'\0');
   int32_t len = 0;
   UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &len,
-                       utf8.data(), static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
+  u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &len, utf8.data(),
+                       static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
   out.resize(U_SUCCESS(status) ? static_cast<size_t>(len) : 0);
   return out;
 }
@@ -90,8 +89,7 @@ bool TryEncode(std::string_view utf8, std::string& out, std::string* badChar) {
   out.resize(u16.size() * 2 + 8);
   UErrorCode status = U_ZERO_ERROR;
   int32_t n = ucnv_fromUChars(conv, out.data(), static_cast<int32_t>(out.size()),
-                              reinterpret_cast<const UChar*>(u16.data()), static_cast<int32_t>(u16.size()),
-                              &status);
+                              reinterpret_cast<const UChar*>(u16.data()), static_cast<int32_t>(u16.size()), &status);
   if (U_FAILURE(status)) {
     if (badChar) {
       UChar bad[8];

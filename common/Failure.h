@@ -10,15 +10,15 @@ namespace zivozo {
 // run-time numbers exist (53 file not found, 13 type mismatch, ...) they are used,
 // so the windows can map them to their fixed messages.
 namespace fail {
-constexpr int InvalidArgument = 5;     // e.g. a start position below 1
-constexpr int Overflow = 6;            // a number too large for its place
-constexpr int TypeMismatch = 13;       // a text that must be a number is not
+constexpr int InvalidArgument = 5;  // e.g. a start position below 1
+constexpr int Overflow = 6;         // a number too large for its place
+constexpr int TypeMismatch = 13;    // a text that must be a number is not
 constexpr int FileNotFound = 53;
 constexpr int FileAlreadyOpen = 55;
-constexpr int DeviceIo = 57;           // device input/output error
-constexpr int InputPastEnd = 62;       // reading past the end of a file
+constexpr int DeviceIo = 57;      // device input/output error
+constexpr int InputPastEnd = 62;  // reading past the end of a file
 constexpr int PermissionDenied = 70;
-constexpr int PathFileAccess = 75;     // path/file access error
+constexpr int PathFileAccess = 75;  // path/file access error
 constexpr int PathNotFound = 76;
 constexpr int NotEncodable = 1950;     // a character code page 950 cannot hold
 constexpr int NoCurrentRecord = 3021;  // reading past the last stored row

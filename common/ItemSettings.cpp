@@ -19,7 +19,8 @@ std::vector<std::string> ReadItemSettings(const std::filesystem::path& file, std
 
 void WriteItemSettings(const std::filesystem::path& file, std::span<const std::string> values) {
   std::vector<std::string> lines{"[LDB]"};
-  for (std::size_t i = 0; i < values.size(); ++i) lines.push_back(ItemKey(i) + " = " + std::string(TrimBlanks(values[i])));
+  for (std::size_t i = 0; i < values.size(); ++i)
+    lines.push_back(ItemKey(i) + " = " + std::string(TrimBlanks(values[i])));
   lines.emplace_back();
   WriteFileAtomically(file, EncodeLines(lines));
 }

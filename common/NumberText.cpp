@@ -22,7 +22,8 @@ std::string Increment(std::string digits) {
 }
 
 std::string ZeroFill(bool negative, const std::string& whole, int digits) {
-  const std::size_t width = std::max<std::size_t>(static_cast<std::size_t>(digits), std::max<std::size_t>(whole.size(), 1));
+  const std::size_t width =
+      std::max<std::size_t>(static_cast<std::size_t>(digits), std::max<std::size_t>(whole.size(), 1));
   // -0 is written without its sign.
   const bool sign = negative && whole.find_first_not_of('0') != std::string::npos;
   std::string out;

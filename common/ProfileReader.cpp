@@ -2,8 +2,8 @@
 
 #include <exception>
 #include <fstream>
-#include <system_error>
 #include <iterator>
+#include <system_error>
 
 #include "common/Cp950.h"
 
@@ -82,8 +82,8 @@ std::string GetProfileString(std::string_view section, std::string_view key, std
     if (eq == std::string_view::npos) continue;
     if (!SameName(TrimSpace(line.substr(0, eq)), key)) continue;
     std::string_view value = TrimSpace(line.substr(eq + 1));
-    if (value.size() >= 2 && ((value.front() == '"' && value.back() == '"') ||
-                              (value.front() == '\'' && value.back() == '\''))) {
+    if (value.size() >= 2 &&
+        ((value.front() == '"' && value.back() == '"') || (value.front() == '\'' && value.back() == '\''))) {
       value = value.substr(1, value.size() - 2);
     }
     return CutTo255Bytes(value);

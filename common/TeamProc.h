@@ -22,7 +22,7 @@ std::string_view MidBytes(std::string_view bytes, double start, double length);
 
 // Verification codes of a collector account.
 enum AccountCode : std::int16_t {
-  kAccountNonDigit = 0,     // a character the check needs is not a digit
+  kAccountNonDigit = 0,  // a character the check needs is not a digit
   kAccountValid = 1,
   kAccountWrongLength = 2,  // not exactly 11 characters
   kAccountInnerBlank = 3,   // digits and control digit fine, but the trimmed text holds a blank

@@ -16,9 +16,9 @@ class DetailListPrinter;
 
 // What the action needs of the window that runs it.
 struct DisketteSource {
-  std::filesystem::path appDir;      // the application folder
-  std::string collectorAccount;      // the current text of the window's account box Text1
-  std::int64_t importedRowCount = 1; // the window's ImportedRowCount: rows of the last import + 1
+  std::filesystem::path appDir;       // the application folder
+  std::string collectorAccount;       // the current text of the window's account box Text1
+  std::int64_t importedRowCount = 1;  // the window's ImportedRowCount: rows of the last import + 1
   // What the window's own import says of an account that does not verify.
   std::string accountMessage = "請輸入託收人帳號或帳號檢核錯誤請重新輸入";
 };

@@ -68,8 +68,8 @@ frmExcelToAccess::frmExcelToAccess(const WindowServices& services, ExcelConversi
   ProgressBar1_->setTextVisible(false);
   for (QPushButton* b : {cmdChoose_, Command1_, cmdMakeFloopy_, Command2_, cmdCancel_}) b->setAutoDefault(false);
 
-  QWidget* order[] = {txtField_, cmdChoose_, cmdCancel_, cmbWorksheets_, Command1_,
-                      Text1_,    cmdMakeFloopy_, Drive1_, Command2_};
+  QWidget* order[] = {txtField_, cmdChoose_,     cmdCancel_, cmbWorksheets_, Command1_,
+                      Text1_,    cmdMakeFloopy_, Drive1_,    Command2_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   connect(cmdChoose_, &QPushButton::clicked, this, &frmExcelToAccess::ChooseWorkbook);

@@ -7,8 +7,8 @@
 namespace zivozo {
 
 struct Medium {
-  std::string label;             // what the drive list shows
-  std::filesystem::path root;    // the medium's root folder: BC7 goes here
+  std::string label;           // what the drive list shows
+  std::filesystem::path root;  // the medium's root folder: BC7 goes here
 };
 
 class MediaSource {

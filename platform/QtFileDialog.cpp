@@ -22,8 +22,8 @@ std::string QtFilterFrom(std::string_view filter) {
     std::string patterns;
     if (bar != std::string_view::npos) {
       size_t next = filter.find('|', bar + 1);
-      patterns = std::string(filter.substr(bar + 1, next == std::string_view::npos ? std::string_view::npos
-                                                                                   : next - bar - 1));
+      patterns =
+          std::string(filter.substr(bar + 1, next == std::string_view::npos ? std::string_view::npos : next - bar - 1));
       pos = next == std::string_view::npos ? filter.size() : next + 1;
     } else {
       pos = filter.size();
@@ -40,9 +40,9 @@ std::string QtFilterFrom(std::string_view filter) {
 
 std::optional<ChosenFile> QtFileDialog::OpenFile(std::string_view title, std::string_view filter,
                                                  const std::filesystem::path& initialFolder) {
-  QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(title),
-                                              QString::fromStdString(PathToUtf8(initialFolder)),
-                                              Q(QtFilterFrom(filter)));
+  QString file =
+      QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(title),
+                                   QString::fromStdString(PathToUtf8(initialFolder)), Q(QtFilterFrom(filter)));
   if (file.isEmpty()) return std::nullopt;
   QFileInfo info(file);
   return ChosenFile{QDir::toNativeSeparators(info.absoluteFilePath()).toStdString(), info.fileName().toStdString()};

@@ -20,8 +20,7 @@ void ReadEnvSettings(const std::filesystem::path& file, EnvConst& settings) {
   settings.ReportPath = ReadEnvKey(file, "報表檔路徑");
   settings.LocalDbPath = ReadEnvKey(file, "本機資料庫路徑");
   settings.LocalDbName = ReadEnvKey(file, "本機資料庫名稱");
-  static const char* const kReportKeys[5] = {"報表檔名稱1", "報表檔名稱2", "報表檔名稱3", "報表檔名稱4",
-                                             "報表檔名稱5"};
+  static const char* const kReportKeys[5] = {"報表檔名稱1", "報表檔名稱2", "報表檔名稱3", "報表檔名稱4", "報表檔名稱5"};
   for (int i = 0; i < 5; ++i) settings.ReportFileName[static_cast<size_t>(i)] = ReadEnvKey(file, kReportKeys[i]);
 }
 

@@ -8,11 +8,11 @@
 namespace zivozo {
 
 struct EnvConst {
-  std::string StoredUserName;  // IdPass3.ini 使用者名稱
-  std::string StoredPassword;  // IdPass3.ini 使用者密碼
-  std::string ReportPath;      // SysEnv3.ini 報表檔路徑 (read, not otherwise used)
-  std::string LocalDbPath;     // SysEnv3.ini 本機資料庫路徑, relative to the application folder
-  std::string LocalDbName;     // SysEnv3.ini 本機資料庫名稱
+  std::string StoredUserName;                 // IdPass3.ini 使用者名稱
+  std::string StoredPassword;                 // IdPass3.ini 使用者密碼
+  std::string ReportPath;                     // SysEnv3.ini 報表檔路徑 (read, not otherwise used)
+  std::string LocalDbPath;                    // SysEnv3.ini 本機資料庫路徑, relative to the application folder
+  std::string LocalDbName;                    // SysEnv3.ini 本機資料庫名稱
   std::array<std::string, 5> ReportFileName;  // SysEnv3.ini 報表檔名稱1..5 (read, not otherwise used)
 };
 

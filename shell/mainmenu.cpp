@@ -2,9 +2,9 @@
 
 #include <QMenuBar>
 
+#include "excel/frmscldata.h"
 #include "platform/WindowPlacement.h"
 #include "shell/ChgPasWd.h"
-#include "excel/frmscldata.h"
 #include "text/frmscldata1.h"
 
 namespace zivozo {

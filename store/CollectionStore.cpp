@@ -79,8 +79,8 @@ CollectionStore CollectionStore::Open(const std::filesystem::path& path) {
     store.ThrowEngineFailure(unusable);
   }
   Statement check;
-  if (sqlite3_prepare_v2(store.db_, "SELECT a1, a2, a3, a4, a5, a6, a7, a18 FROM schmoney LIMIT 0", -1,
-                         &check.stmt, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(store.db_, "SELECT a1, a2, a3, a4, a5, a6, a7, a18 FROM schmoney LIMIT 0", -1, &check.stmt,
+                         nullptr) != SQLITE_OK) {
     store.ThrowEngineFailure(unusable);
   }
   return store;

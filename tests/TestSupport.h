@@ -55,12 +55,12 @@ inline std::string Big5(std::string_view utf8) { return cp950::Encode(utf8); }
 }  // namespace zivozo::test
 
 // Checks that `statement` throws zivozo::Failure with the given number.
-#define EXPECT_FAILURE(statement, expectedNumber)                                   \
-  do {                                                                              \
-    try {                                                                           \
-      statement;                                                                    \
+#define EXPECT_FAILURE(statement, expectedNumber)                                  \
+  do {                                                                             \
+    try {                                                                          \
+      statement;                                                                   \
       ADD_FAILURE() << "expected Failure " << (expectedNumber) << ", none thrown"; \
-    } catch (const ::zivozo::Failure& f) {                                          \
+    } catch (const ::zivozo::Failure& f) {                                         \
       EXPECT_EQ(f.number(), (expectedNumber)) << f.description();                  \
-    }                                                                               \
+    }                                                                              \
   } while (0)

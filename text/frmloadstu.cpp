@@ -108,8 +108,8 @@ void frmloadstu::Command2_Click() {
     if (n % 512 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   };
   progress.rowRejected = [this](std::int64_t n) { Label6_->setText(QString::number(n)); };
-  TextImportResult result = ImportTextFile(services_.appDir, values_.ChosenFileName, Text1_->text().toStdString(),
-                                           values_.import, progress);
+  TextImportResult result =
+      ImportTextFile(services_.appDir, values_.ChosenFileName, Text1_->text().toStdString(), values_.import, progress);
   QApplication::restoreOverrideCursor();
 
   const std::string message = TextImportOutcomeMessage(result);

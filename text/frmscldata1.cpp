@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kTitle = "訊息";
 
 // Object names of text boxes 1..14, as the window's code knows them.
-constexpr const char* kBoxNames[14] = {"TEXT1", "TEXT2", "TEXT3", "TEXT4",  "TEXT5",  "Text6",  "Text7",
+constexpr const char* kBoxNames[14] = {"TEXT1", "TEXT2", "TEXT3",  "TEXT4",  "TEXT5",  "Text6",  "Text7",
                                        "Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14"};
 
 struct Row {
@@ -27,7 +27,7 @@ struct Row {
   int startItem;
   int endItem;
 };
-constexpr Row kRows[7] = {{"票據號碼", 1, 4}, {"到期日", 2, 5},    {"付款人帳號", 3, 6}, {"金額", 7, 8},
+constexpr Row kRows[7] = {{"票據號碼", 1, 4}, {"到期日", 2, 5},       {"付款人帳號", 3, 6}, {"金額", 7, 8},
                           {"角分", 9, 10},    {"付款行代號", 11, 12}, {"備註", 13, 14}};
 
 }  // namespace
@@ -93,7 +93,7 @@ frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDia
   help->setGeometry(8, 20, frame->width() - 16, frame->height() - 26);
 
   // Tab order: the required pairs row by row, the buttons, and the remark last.
-  QWidget* order[] = {box(1), box(4), box(2),  box(5),  box(3),   box(6),     box(7),    box(8),
+  QWidget* order[] = {box(1), box(4),  box(2),  box(5),  box(3),   box(6),     box(7),  box(8),
                       box(9), box(10), box(11), box(12), Cmdsure_, Cmdcancel_, box(13), box(14)};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 

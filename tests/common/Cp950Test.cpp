@@ -1,8 +1,7 @@
-#include "common/Cp950.h"
-
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "common/Cp950.h"
 
 namespace zivozo {
 namespace {
@@ -12,8 +11,12 @@ TEST(Cp950, EncodesWithTheWindowsTable) {
   EXPECT_EQ(cp950::Encode("€"), "\xA3\xE1");
   EXPECT_EQ(cp950::Encode("碁"), "\xF9\xD6");
   EXPECT_EQ(cp950::Encode("恒"), "\xF9\xDA");
-  EXPECT_EQ(cp950::Encode("票據A1"), "\xB2\xBC\xBE\xDA" "A1");
-  EXPECT_EQ(cp950::Decode("\xB2\xBC\xBE\xDA" "A1"), "票據A1");
+  EXPECT_EQ(cp950::Encode("票據A1"),
+            "\xB2\xBC\xBE\xDA"
+            "A1");
+  EXPECT_EQ(cp950::Decode("\xB2\xBC\xBE\xDA"
+                          "A1"),
+            "票據A1");
 }
 
 TEST(Cp950, UnencodableCharacterIsReportedNotReplaced) {

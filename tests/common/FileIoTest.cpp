@@ -1,8 +1,7 @@
-#include "common/FileIo.h"
-
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "common/FileIo.h"
 
 namespace zivozo {
 namespace {

@@ -1,6 +1,6 @@
-#include "common/NumberText.h"
-
 #include <gtest/gtest.h>
+
+#include "common/NumberText.h"
 
 namespace zivozo {
 namespace {
@@ -12,14 +12,14 @@ TEST(NumberText, FormatZeroFilled) {
     const char* expected;
   } cases[] = {
       {"123", 7, "0000123"},
-      {"12345678", 7, "12345678"},        // a longer number keeps its digits
+      {"12345678", 7, "12345678"},  // a longer number keeps its digits
       {"  42 ", 3, "042"},
-      {"1500.5", 4, "1501"},              // rounds half away from zero
+      {"1500.5", 4, "1501"},  // rounds half away from zero
       {"2.4", 2, "02"},
       {"-5", 3, "-005"},
       {"123456789012345", 14, "123456789012345"},  // exact beyond double precision
       {"00000000012345678901", 14, "00012345678901"},
-      {"", 7, ""},                        // not a number: unchanged
+      {"", 7, ""},  // not a number: unchanged
       {"*", 7, "*"},
       {"12 34", 7, "12 34"},
       {"AB12", 7, "AB12"},

@@ -1,8 +1,7 @@
-#include "common/ProfileReader.h"
-
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "common/ProfileReader.h"
 
 namespace zivozo {
 namespace {
@@ -46,10 +45,10 @@ TEST_F(ProfileReaderTest, ReadsValuesAsTheFileHoldsThem) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"Env", "使用者名稱", "ADMIN"},               // "[ENV]" is section Env
-      {"env", "使用者密碼", ""},                    // present but empty: not "*"
+      {"Env", "使用者名稱", "ADMIN"},              // "[ENV]" is section Env
+      {"env", "使用者密碼", ""},                   // present but empty: not "*"
       {"Env", "本機資料庫路徑", "\\資料夾\\ldb"},  // blanks around "=" and value dropped, Chinese exact
-      {"Env", "quoted", "a b"},                      // key case ignored, quotes dropped
+      {"Env", "quoted", "a b"},                    // key case ignored, quotes dropped
       {"LDB", "項目2", "3"},
       {"ldb", "項目3", ""},
   };

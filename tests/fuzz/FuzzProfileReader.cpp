@@ -1,10 +1,11 @@
 // Any bytes as a settings file: reading a key never fails.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "common/ProfileReader.h"
 

@@ -12,8 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
-  const zivozo::TextFieldPositions positions{"1", "8", "15", "8", "15", "29", "29", "41",
-                                             "41", "43", "43", "50", "51", "71"};
+  const zivozo::TextFieldPositions positions{"1",  "8",  "15", "8",  "15", "29", "29",
+                                             "41", "41", "43", "43", "50", "51", "71"};
   try {
     zivozo::TextLineCutter cutter(positions);
     zivozo::CollectionItem item = cutter.Cut(line);

@@ -164,7 +164,14 @@ class ExcelConversionWindowTest : public QObject {
     window.cmdMakeFloopy()->click();
     const std::string bc7 = test::ReadBytes(medium_->path() / "BC7");
     QCOMPARE(bc7.size(), size_t(2 * 130));
-    QVERIFY(bc7.rfind("1234567" "1000503" "12345678901234" "       " "000000001500" "00" "0040018", 0) == 0);
+    QVERIFY(bc7.rfind("1234567"
+                      "1000503"
+                      "12345678901234"
+                      "       "
+                      "000000001500"
+                      "00"
+                      "0040018",
+                      0) == 0);
   }
 
   void wrongAccountStopsAndTheDisketteStaysUnavailable() {
@@ -177,8 +184,7 @@ class ExcelConversionWindowTest : public QObject {
     QVERIFY(window.cmdMakeFloopy()->isEnabled());
     window.Text1()->setText("12345678904");
     window.Command1()->click();
-    QCOMPARE(QString::fromStdString(boxes_.shown.back().text),
-             QString("請輸入託收人帳號11位或帳號檢核錯誤請重新輸入"));
+    QCOMPARE(QString::fromStdString(boxes_.shown.back().text), QString("請輸入託收人帳號11位或帳號檢核錯誤請重新輸入"));
     QVERIFY(!window.cmdMakeFloopy()->isEnabled());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.Text1()));
   }

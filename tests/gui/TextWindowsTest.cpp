@@ -143,8 +143,8 @@ class TextWindowsTest : public QObject {
 
   void positionsWindowTabOrder() {
     frmscldata1 window(services());
-    QStringList expected = {"TEXT1",  "TEXT4",  "TEXT2",   "TEXT5",     "TEXT3",  "Text6",  "Text7",  "Text8",
-                            "Text9",  "Text10", "Text11",  "Text12",    "Cmdsure", "Cmdcancel", "Text13", "Text14"};
+    QStringList expected = {"TEXT1", "TEXT4",  "TEXT2",  "TEXT5",  "TEXT3",   "Text6",     "Text7",  "Text8",
+                            "Text9", "Text10", "Text11", "Text12", "Cmdsure", "Cmdcancel", "Text13", "Text14"};
     QWidget* w = window.box(1);
     for (int i = 1; i < expected.size(); ++i) {
       w = w->nextInFocusChain();

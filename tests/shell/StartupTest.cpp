@@ -1,11 +1,10 @@
-#include "shell/Startup.h"
-
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "common/AppTitle.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "shell/AppFolder.h"
+#include "shell/Startup.h"
 
 namespace zivozo {
 namespace {

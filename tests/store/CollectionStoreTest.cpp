@@ -1,9 +1,8 @@
-#include "store/CollectionStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "TestSupport.h"
+#include "store/CollectionStore.h"
 
 namespace zivozo {
 namespace {

@@ -197,8 +197,8 @@ TEST_F(Bc7convTest, ConvertsAWorksheetToo) {
                               "項目6 = E\r\n項目7 = \r\n\r\n"));
   const std::filesystem::path book = scratch_ / "notes.xlsx";
   MakeNotesWorkbook(book);
-  const std::vector<std::string> excel = {"excel", "--account", kAccount, "--file", PathToUtf8(book),
-                                          "--app-dir", App()};
+  const std::vector<std::string> excel = {"excel",          "--account", kAccount, "--file",
+                                          PathToUtf8(book), "--app-dir", App()};
 
   // The first sheet by default: it holds no notes.
   Outcome first = Run(excel);
