@@ -131,9 +131,12 @@ DisketteSummary WriteDiskette(const DisketteSource& source, const fs::path& medi
     WriteFileAtomically(paths.temporaryBc7(), bc7);
     WriteFileAtomically(paths.detailList(), EncodeLines(detail));
   });
-  FileStep(DisketteStep::CopyToMedium, [&] { CopyFileAtomically(paths.temporaryBc7(), mediumRoot / "BC7"); });
-  std::error_code ignore;
-  fs::remove(paths.temporaryBc7(), ignore);
+  const fs::path target = mediumRoot / "BC7";
+  FileStep(DisketteStep::CopyToMedium, [&] { CopyFileAtomically(paths.temporaryBc7(), target); });
+  // The application folder itself may have been chosen as the medium: then the
+  // temporary file is the medium's BC7 and stays.
+  std::error_code ec;
+  if (!fs::equivalent(paths.temporaryBc7(), target, ec)) fs::remove(paths.temporaryBc7(), ec);
   return summary;
 }
 

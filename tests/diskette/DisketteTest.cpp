@@ -53,6 +53,11 @@ TEST_F(WriteDisketteTest, WritesGoldenBc7AndDetailListThenRemovesTemporaryFile) 
   EXPECT_EQ(std::distance(fs::directory_iterator(medium_), {}), 1);
 }
 
+TEST_F(WriteDisketteTest, TheApplicationFolderChosenAsTheMediumKeepsItsBc7) {
+  WriteDiskette(Import(Rows(2)), paths_.appDir);
+  EXPECT_EQ(test::ReadBytes(paths_.appDir / "BC7").size(), 2u * 130u);
+}
+
 TEST_F(WriteDisketteTest, WritingTwiceWithoutImportGivesIdenticalFiles) {
   auto source = Import(Rows(3));
   WriteDiskette(source, medium_);
