@@ -13,6 +13,10 @@
 #include <string_view>
 #include <system_error>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "diskette/DetailList.h"
@@ -149,6 +153,17 @@ void PrintLines(std::string_view text) {
 // Renders the detail list that the diskette writer left in the application folder.
 int RenderReport(int argc, char** argv, const fs::path& appDir, const fs::path& pdf) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifndef _WIN32
+  // Without a desktop session there is no runtime folder; one of our own keeps
+  // the toolkit from warning about it on standard error.
+  if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    std::error_code ec;
+    const fs::path runtime = fs::temp_directory_path(ec) / ("zivozo-runtime-" + std::to_string(::getuid()));
+    fs::create_directories(runtime, ec);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (!ec) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(PathToUtf8(runtime)));
+  }
+#endif
   QGuiApplication app(argc, argv);
   DetailListPrinter::Result result;
   try {
