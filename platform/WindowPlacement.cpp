@@ -6,19 +6,28 @@
 
 namespace zivozo {
 
+QRect PlacedGeometry(QSize size, QSize frameExtra, QRect screen, bool growOnSmallScreen) {
+  if (growOnSmallScreen && screen.width() == 800 && screen.height() == 600) {
+    size = QSize(size.width() * 5 / 4, size.height() * 5 / 4);
+  }
+  const QSize frame = size + frameExtra;
+  const int left = screen.x() + (screen.width() - frame.width()) / 2;
+  const int top = screen.y() + (screen.height() - frame.height() - TwipsToPixels(420)) / 2;
+  return QRect(QPoint(left, std::max(screen.y(), top)), size);
+}
+
 void PlaceWindow(QWidget* window, bool growOnSmallScreen) {
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect area = screen->geometry();
-  QSize size = window->size();
-  if (growOnSmallScreen && area.width() == 800 && area.height() == 600) {
-    size = QSize(size.width() * 5 / 4, size.height() * 5 / 4);
-    window->resize(size);
+  const QSize extra = (window->frameGeometry().size() - window->size()).expandedTo(QSize(0, 0));
+  const QRect placed = PlacedGeometry(window->size(), extra, screen->geometry(), growOnSmallScreen);
+  // A window of fixed size grows only when its fixed size does.
+  if (window->minimumSize() == window->maximumSize()) {
+    window->setFixedSize(placed.size());
+  } else {
+    window->resize(placed.size());
   }
-  const QSize frame = window->frameGeometry().size().expandedTo(size);
-  const int left = area.x() + (area.width() - frame.width()) / 2;
-  const int top = area.y() + (area.height() - frame.height() - TwipsToPixels(420)) / 2;
-  window->move(left, std::max(area.y(), top));
+  window->move(placed.topLeft());
 }
 
 }  // namespace zivozo

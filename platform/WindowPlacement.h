@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QRect>
 #include <QWidget>
 
 namespace zivozo {
@@ -11,6 +12,10 @@ constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
 // pixels it grows by a quarter when `growOnSmallScreen`; it is centred
 // horizontally and placed vertically with 420 twips kept free at the bottom.
 void PlaceWindow(QWidget* window, bool growOnSmallScreen);
+
+// Where PlaceWindow puts a window of `size` (plus `frameExtra` for its frame)
+// on a screen with the geometry `screen`: its size and its top-left corner.
+QRect PlacedGeometry(QSize size, QSize frameExtra, QRect screen, bool growOnSmallScreen);
 
 // Names a control and places it by its left, top, width and height in twips.
 template <typename W>

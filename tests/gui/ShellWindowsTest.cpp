@@ -9,6 +9,7 @@
 #include "platform/DriveList.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBoxes.h"
+#include "platform/WindowPlacement.h"
 #include "shell/Form1.h"
 #include "shell/mainmenu.h"
 
@@ -55,6 +56,26 @@ class ShellWindowsTest : public QObject {
     list.Refresh();
     QCOMPARE(list.currentRoot().value(), std::filesystem::path("/tmp/stick"));
     QCOMPARE(list.itemText(0), QString("/media/usb"));
+  }
+
+  void windowsPlaceThemselves_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<bool>("grow");
+    QTest::addColumn<QRect>("placed");
+    // Centred across; 420 twips (28 pixels) kept free below when centring down.
+    QTest::newRow("1024x768") << QSize(400, 300) << QRect(0, 0, 1024, 768) << true << QRect(312, 220, 400, 300);
+    QTest::newRow("800x600 grows") << QSize(400, 300) << QRect(0, 0, 800, 600) << true << QRect(150, 98, 500, 375);
+    QTest::newRow("800x600 fixed") << QSize(400, 300) << QRect(0, 0, 800, 600) << false << QRect(200, 136, 400, 300);
+    QTest::newRow("too tall") << QSize(400, 900) << QRect(0, 0, 1024, 768) << false << QRect(312, 0, 400, 900);
+  }
+
+  void windowsPlaceThemselves() {
+    QFETCH(QSize, size);
+    QFETCH(QRect, screen);
+    QFETCH(bool, grow);
+    QFETCH(QRect, placed);
+    QCOMPARE(PlacedGeometry(size, QSize(0, 0), screen, grow), placed);
   }
 
   void mainMenuEndsWithItsExitItem() {
