@@ -12,7 +12,9 @@ namespace zivozo {
 namespace fail {
 constexpr int InvalidArgument = 5;  // e.g. a start position below 1
 constexpr int Overflow = 6;         // a number too large for its place
-constexpr int TypeMismatch = 13;    // a text that must be a number is not
+constexpr int OutOfMemory = 7;
+constexpr int TypeMismatch = 13;  // a text that must be a number is not
+constexpr int Internal = 51;      // an unexpected failure of the program itself
 constexpr int FileNotFound = 53;
 constexpr int FileAlreadyOpen = 55;
 constexpr int DeviceIo = 57;      // device input/output error

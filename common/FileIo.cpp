@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <random>
 #include <system_error>
 
@@ -32,6 +33,22 @@ int FailureNumberFor(const std::error_code& ec) {
   if (ec == std::errc::io_error || ec == std::errc::no_space_on_device || ec == std::errc::no_such_device)
     return fail::DeviceIo;
   return fail::PathFileAccess;
+}
+
+Failure CurrentFailure() {
+  try {
+    throw;
+  } catch (const Failure& f) {
+    return f;
+  } catch (const fs::filesystem_error& e) {
+    return Failure(FailureNumberFor(e.code()), e.what());
+  } catch (const std::bad_alloc&) {
+    return Failure(fail::OutOfMemory, "記憶體不足");
+  } catch (const std::exception& e) {
+    return Failure(fail::Internal, e.what());
+  } catch (...) {
+    return Failure(fail::Internal, "未預期的錯誤");
+  }
 }
 
 std::string ReadWholeFile(const fs::path& path) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Failure.h"
+
 namespace zivozo {
 
 // The whole content of a file. Throws Failure (53 when it does not exist,
@@ -23,6 +25,11 @@ void CopyFileAtomically(const std::filesystem::path& from, const std::filesystem
 
 // The failure number for a system error code met while reading or writing files.
 int FailureNumberFor(const std::error_code& ec);
+
+// The exception being handled, as a Failure: a Failure as it is, a file-system
+// error with the number of its code, lack of memory as fail::OutOfMemory and
+// any other exception as fail::Internal. Call it only inside a catch block.
+Failure CurrentFailure();
 
 }  // namespace zivozo
 

@@ -47,10 +47,9 @@ void FileStep(DisketteStep step, Action action) {
     action();
   } catch (const DisketteFailure&) {
     throw;
-  } catch (const Failure& f) {
+  } catch (...) {
+    const Failure f = CurrentFailure();
     throw DisketteFailure(step, f.number(), f.description());
-  } catch (const fs::filesystem_error& e) {
-    throw DisketteFailure(step, FailureNumberFor(e.code()), e.what());
   }
 }
 

@@ -1,13 +1,12 @@
 #include "excel/ExcelImport.h"
 
 #include <array>
-#include <exception>
-#include <new>
 #include <optional>
 #include <string_view>
 
 #include "common/AppPaths.h"
 #include "common/Failure.h"
+#include "common/FileIo.h"
 #include "common/NumberText.h"
 #include "common/TeamProc.h"
 #include "excel/ExcelColumns.h"
@@ -17,9 +16,6 @@
 
 namespace zivozo {
 namespace {
-
-constexpr int kOutOfMemory = 7;
-constexpr int kInternalError = 51;
 
 // The last column a worksheet has (XFD).
 constexpr std::int64_t kLastSheetColumn = 16384;
@@ -222,12 +218,9 @@ ExcelImportResult ImportExcelSheet(const std::filesystem::path& appDir, const Wo
       }
     }
     return Ended(ExcelImportOutcome::Completed);
-  } catch (const Failure& f) {
+  } catch (...) {
+    const Failure f = CurrentFailure();
     return Failed(f.number(), f.description(), row);
-  } catch (const std::bad_alloc&) {
-    return Failed(kOutOfMemory, row > 0 ? RowName(row) + "：記憶體不足" : "記憶體不足", row);
-  } catch (const std::exception& e) {
-    return Failed(kInternalError, e.what(), row);
   }
 }
 

@@ -1,7 +1,5 @@
 #include "text/TextImport.h"
 
-#include <exception>
-#include <new>
 #include <string_view>
 #include <system_error>
 
@@ -17,9 +15,6 @@
 namespace zivozo {
 namespace fs = std::filesystem;
 namespace {
-
-constexpr int kOutOfMemory = 7;
-constexpr int kInternalError = 51;
 
 void DeleteErrLog(const fs::path& file) {
   std::error_code ec;
@@ -121,14 +116,9 @@ TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareN
       }
     });
     return Ended(TextImportOutcome::Completed);
-  } catch (const Failure& f) {
+  } catch (...) {
+    const Failure f = CurrentFailure();
     return Failed(f.number(), f.description(), lineNumber);
-  } catch (const fs::filesystem_error& e) {
-    return Failed(FailureNumberFor(e.code()), e.what(), lineNumber);
-  } catch (const std::bad_alloc&) {
-    return Failed(kOutOfMemory, "記憶體不足", lineNumber);
-  } catch (const std::exception& e) {
-    return Failed(kInternalError, e.what(), lineNumber);
   }
 }
 
