@@ -12,6 +12,9 @@ namespace zivozo {
 namespace fail {
 constexpr int SheetNotFound = 9;          // the workbook has no worksheet of the name asked for
 constexpr int WorkbookUnreadable = 1004;  // not a workbook, or a damaged one
+constexpr int WorkbookEncrypted = 1005;   // the workbook is protected by a password
+constexpr int WorkbookFormatNotRead = 1006;  // a workbook format the program's own readers do not read
+constexpr int WorkbookTooLarge = 1007;    // the file breaks one of the bounds of excel/WorkbookLimits.h
 }  // namespace fail
 
 // One cell's value as the workbook stores it.
