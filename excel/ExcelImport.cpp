@@ -186,6 +186,7 @@ ExcelImportResult ImportExcelSheet(const std::filesystem::path& appDir, const Wo
     // import ends before its first row.
     state.ImportedRowCount = 1;
     state.RejectedRowCount = 1;
+    if (progress.storeCleared) progress.storeCleared();
 
     const ExcelFieldColumns columns = ReadExcelColumns(appDir);
     if (!RequiredColumnsSet(columns)) return Ended(ExcelImportOutcome::ColumnsMissing);

@@ -34,6 +34,7 @@ struct ExcelImportProgress {
   std::function<void(std::int64_t lastRow)> started;  // the rows are about to be read: 1..lastRow
   std::function<void(std::int64_t row, std::int64_t imported)> rowImported;  // after each inserted row
   std::function<void(std::int64_t rejected)> rowRejected;                    // after each rejected row
+  std::function<void()> storeCleared;  // the store, the counters and the rejected rows have just been emptied
 };
 
 // Runs the import of worksheet `sheetName` of `workbook` with the collector

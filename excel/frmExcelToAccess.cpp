@@ -126,6 +126,12 @@ void frmExcelToAccess::ImportExcelSheet_Click() {
   setDisketteAvailable(false);
 
   ExcelImportProgress progress;
+  // The store has just been emptied: the counters and the rejected rows follow it.
+  progress.storeCleared = [this] {
+    Label1_->setText("0");
+    Label6_->setText("0");
+    Command2_->setEnabled(false);
+  };
   progress.started = [this](std::int64_t lastRow) {
     QApplication::setOverrideCursor(Qt::BusyCursor);
     ProgressBar1_->setRange(0, static_cast<int>(std::min<std::int64_t>(lastRow + 1, INT32_MAX)));
@@ -144,16 +150,17 @@ void frmExcelToAccess::ImportExcelSheet_Click() {
       ImportExcelSheet(services_.appDir, *SpreadsheetLink_, cmbWorksheets_->currentText().toStdString(),
                        Text1_->text().toStdString(), values_.import, progress);
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  // However the import ended, it is no longer reading.
+  LblRMsg_->hide();
+  Command2_->setEnabled(!values_.import.RejectedRowsText.empty());
 
   const std::string message = ExcelImportOutcomeMessage(result);
   switch (result.outcome) {
     case ExcelImportOutcome::Completed:
       services_.boxes->Show(message, "");
       Command1_->setEnabled(true);
-      Command2_->setEnabled(!values_.import.RejectedRowsText.empty());
       ProgressBar1_->hide();
       setDisketteAvailable(true);
-      LblRMsg_->hide();
       break;
     case ExcelImportOutcome::ColumnsMissing: {
       services_.boxes->Show(message, kAppTitle);

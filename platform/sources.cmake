@@ -4,6 +4,7 @@ list(APPEND ZIVOZO_GUI_SOURCES
   platform/QtMediaSource.cpp
   platform/WindowPlacement.cpp
   platform/DriveList.cpp
+  platform/FocusReturn.cpp
   platform/ArrowKeyNavigator.cpp
   platform/QtDetailListPrinter.cpp
 )

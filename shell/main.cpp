@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/AppPaths.h"
+#include "platform/FocusReturn.h"
 #include "platform/QtDetailListPrinter.h"
 #include "platform/QtFileDialog.h"
 #include "platform/QtMediaSource.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   if (qtTexts.load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&qtTexts);
   }
+  zivozo::FocusReturn::InstallOnApplication();
   const std::filesystem::path appDir = zivozo::PathFromUtf8(QCoreApplication::applicationDirPath().toStdString());
 
   zivozo::QtMessageBoxes boxes;

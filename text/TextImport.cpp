@@ -87,6 +87,7 @@ TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareN
     auto store = CollectionStore::Open(paths.database());
     store.ClearCollectionItems(true);
     state.RejectedRowsText.clear();
+    if (progress.storeCleared) progress.storeCleared();
 
     const TextFieldPositions positions = ReadTextPositions(appDir);
     if (!RequiredPositionsSet(positions)) return Ended(TextImportOutcome::PositionsMissing);

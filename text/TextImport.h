@@ -29,11 +29,13 @@ struct TextImportResult {
   std::int64_t lineNumber = 0;  // for Failed: the input line at which it happened, 0 if none
 };
 
-// Called after each inserted row (with the number the label lblsuccess shows)
-// and after each rejected row (the number Label6 shows).
+// Called once the store and the rejected rows have been emptied (the window
+// empties its counters with them), after each inserted row (with the number the
+// label lblsuccess shows) and after each rejected row (the number Label6 shows).
 struct TextImportProgress {
   std::function<void(std::int64_t)> rowImported;
   std::function<void(std::int64_t)> rowRejected;
+  std::function<void()> storeCleared;
 };
 
 // Runs the import of `bareName` from folder transfile of `appDir` with the

@@ -103,6 +103,7 @@ void frmloadstu::Command2_Click() {
   QApplication::setOverrideCursor(Qt::BusyCursor);
 
   TextImportProgress progress;
+  progress.storeCleared = [this] { showEmptiedStore(); };
   progress.rowImported = [this](std::int64_t n) {
     lblsuccess_->setText(QString::number(n));
     if (n % 512 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -142,8 +143,15 @@ void frmloadstu::Command2_Click() {
       Command1_->setEnabled(true);
       Command2_->setEnabled(true);
       Command3_->setEnabled(true);
+      Command5_->setEnabled(!values_.import.RejectedRowsText.empty());
       break;
   }
+}
+
+void frmloadstu::showEmptiedStore() {
+  lblsuccess_->setText("0");
+  Label6_->setText("0");
+  Command5_->setEnabled(false);
 }
 
 void frmloadstu::Command3_Click() {

@@ -47,6 +47,8 @@ class frmloadstu : public QDialog {
   void Command4_Click();
   void Command5_Click();
   void setDisketteAvailable(bool available);
+  // The store has just been emptied: the counters and the rejected rows follow it.
+  void showEmptiedStore();
 
   WindowServices services_;
   TextConversionValues& values_;

@@ -52,7 +52,8 @@ class ExcelImportTest : public ::testing::Test {
                                  [this](std::int64_t row, std::int64_t n) {
                                    imported_.push_back({row, n});
                                  },
-                                 [this](std::int64_t n) { rejected_.push_back(n); }};
+                                 [this](std::int64_t n) { rejected_.push_back(n); },
+                                 {}};
     return ImportExcelSheet(app_.path(), book_, sheet, account, state_, progress);
   }
 

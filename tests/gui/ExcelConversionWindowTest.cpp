@@ -81,6 +81,14 @@ class ExcelConversionWindowTest : public QObject {
     window.cmdChoose()->click();
   }
 
+  // Imports the notes sheet of the fixture workbook with a valid account.
+  void importNotes(frmExcelToAccess& window) {
+    choose(window, *app_ / "notes.xlsx");
+    window.cmbWorksheets()->setCurrentIndex(1);
+    window.Text1()->setText(kValidAccount);
+    window.Command1()->click();
+  }
+
  private slots:
   void init() {
     app_ = std::make_unique<test::TempDir>();
@@ -138,10 +146,7 @@ class ExcelConversionWindowTest : public QObject {
   void importThenDisketteEndToEnd() {
     frmExcelToAccess window(services(), values_);
     window.show();
-    choose(window, *app_ / "notes.xlsx");
-    window.cmbWorksheets()->setCurrentIndex(1);
-    window.Text1()->setText(kValidAccount);
-    window.Command1()->click();
+    importNotes(window);
     QCOMPARE(QString::fromStdString(boxes_.shown.back().text), QString("Excel 轉入 Access 資料庫完畢！"));
     QCOMPARE(QString::fromStdString(boxes_.shown.back().title), QString());
     QCOMPARE(window.Label1()->text(), QString("2"));
@@ -177,16 +182,56 @@ class ExcelConversionWindowTest : public QObject {
   void wrongAccountStopsAndTheDisketteStaysUnavailable() {
     frmExcelToAccess window(services(), values_);
     window.show();
-    choose(window, *app_ / "notes.xlsx");
-    window.cmbWorksheets()->setCurrentIndex(1);
-    window.Text1()->setText(kValidAccount);
-    window.Command1()->click();
+    importNotes(window);
     QVERIFY(window.cmdMakeFloopy()->isEnabled());
     window.Text1()->setText("12345678904");
     window.Command1()->click();
     QCOMPARE(QString::fromStdString(boxes_.shown.back().text), QString("請輸入託收人帳號11位或帳號檢核錯誤請重新輸入"));
     QVERIFY(!window.cmdMakeFloopy()->isEnabled());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(window.Text1()));
+  }
+
+  // Each ending of an import: the counters and the rejected rows follow the
+  // emptied store, and the reading notice is gone.
+  void statusFollowsTheStoreOnEveryEnding_data() {
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("imported");
+    QTest::addColumn<QString>("rejected");
+    QTest::newRow("completed") << QString(kColumnsIni) << kValidAccount << "Excel 轉入 Access 資料庫完畢！"
+                               << "2"
+                               << "1";
+    QTest::newRow("account refused") << QString(kColumnsIni) << "12345678904"
+                                     << "請輸入託收人帳號11位或帳號檢核錯誤請重新輸入"
+                                     << "0"
+                                     << "0";
+    // A column that names none fails at the first cell, after reading has begun.
+    QTest::newRow("failed") << QString(kColumnsIni).replace("項目1 = A", "項目1 = *") << kValidAccount << ""
+                            << "0"
+                            << "0";
+  }
+
+  void statusFollowsTheStoreOnEveryEnding() {
+    QFETCH(QString, columns);
+    QFETCH(QString, account);
+    QFETCH(QString, message);
+    QFETCH(QString, imported);
+    QFETCH(QString, rejected);
+    frmExcelToAccess window(services(), values_);
+    window.show();
+    importNotes(window);
+    QCOMPARE(window.Label1()->text(), QString("2"));
+    QVERIFY(window.Command2()->isEnabled());
+
+    test::WriteBytes(*app_ / "scldata.ini", test::Big5(columns.toStdString()));
+    window.Text1()->setText(account);
+    window.Command1()->click();
+    if (!message.isEmpty()) QCOMPARE(QString::fromStdString(boxes_.shown.back().text), message);
+    QCOMPARE(window.Label1()->text(), imported);
+    QCOMPARE(window.Label6()->text(), rejected);
+    QCOMPARE(window.Command2()->isEnabled(), rejected != "0");
+    QVERIFY(window.LblRMsg()->isHidden());
   }
 
   void rejectedRowsOutliveTheCloseBoxButNotLeave() {

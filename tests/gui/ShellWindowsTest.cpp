@@ -7,6 +7,7 @@
 #include "GuiSupport.h"
 #include "TestSupport.h"
 #include "platform/DriveList.h"
+#include "platform/FocusReturn.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "platform/WindowPlacement.h"
@@ -76,6 +77,36 @@ class ShellWindowsTest : public QObject {
     QFETCH(bool, grow);
     QFETCH(QRect, placed);
     QCOMPARE(PlacedGeometry(size, QSize(0, 0), screen, grow), placed);
+  }
+
+  // Whatever closes a modal window, the window that opened it has the focus
+  // again, on the widget that had it before.
+  void focusReturnsToTheOpener() {
+    FocusReturn::InstallOnApplication();
+    test::TempDir app;
+    ScriptedMessageBoxes boxes;
+    ScriptedFileDialog files;
+    test::FakeMediaSource media;
+    test::FakePrinter printer;
+    mainmenu menu({app.path(), &boxes, &files, &media, &printer});
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowActive(&menu));
+    test::OnNextModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    menu.findChild<QAction*>("chgpass")->trigger();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&menu));
+
+    QDialog opener(&menu);
+    auto* button = new QPushButton("顯示錯誤筆數", &opener);
+    auto* other = new QPushButton("離開", &opener);
+    other->move(0, 40);
+    QObject::connect(button, &QPushButton::clicked, [&opener] { Form1::ShowText("1.row\r\n", &opener); });
+    opener.show();
+    QVERIFY(QTest::qWaitForWindowActive(&opener));
+    button->setFocus();
+    test::OnNextModal([](QWidget* modal) { modal->findChild<QPushButton*>("Command1")->click(); });
+    button->click();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&opener));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
   }
 
   void mainMenuEndsWithItsExitItem() {

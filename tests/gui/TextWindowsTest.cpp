@@ -260,6 +260,37 @@ class TextWindowsTest : public QObject {
     QVERIFY(!window.Command4()->isEnabled());
   }
 
+  // An import that ends early after emptying the store empties the counters and
+  // the rejected rows with it; one that never reaches the store keeps them.
+  void countersFollowTheStore() {
+    test::WriteBytes(*app_ / "scldata1.ini", test::Big5(kPositionsIni));
+    writeInput("notes.txt",
+               "0001234115123100012345678901000000001500050040018\r\n"
+               "AB12   115123100012345678901000000002500000040018\r\n");
+    frmloadstu window(services(), values_);
+    window.show();
+    window.Text1()->setText(kValidAccount);
+    choose(window, "notes.txt");
+    window.Command2()->click();
+    QCOMPARE(window.lblsuccess()->text(), QString("1"));
+    QCOMPARE(window.Label6()->text(), QString("1"));
+    QVERIFY(window.Command5()->isEnabled());
+
+    choose(window, "missing.txt");
+    window.Command2()->click();
+    QVERIFY(QString::fromStdString(boxes_.shown.back().text).startsWith("找不到檔案!"));
+    QCOMPARE(window.lblsuccess()->text(), QString("1"));
+    QVERIFY(window.Command5()->isEnabled());
+
+    choose(window, "notes.txt");
+    window.Text1()->setText("12345678904");
+    window.Command2()->click();
+    QCOMPARE(window.lblsuccess()->text(), QString("0"));
+    QCOMPARE(window.Label6()->text(), QString("0"));
+    QVERIFY(!window.Command5()->isEnabled());
+    QVERIFY(values_.import.RejectedRowsText.empty());
+  }
+
   void missingPositionsOpenTheirWindow() {
     test::WriteBytes(*app_ / "scldata1.ini", test::Big5("[LDB]\r\n項目1 = \r\n"));
     writeInput("notes.txt", "x\r\n");

@@ -47,8 +47,8 @@ class TextImportTest : public ::testing::Test {
   void WriteInputBytes(std::string_view bytes) { test::WriteBytes(app_ / "transfile/in.txt", bytes); }
 
   TextImportResult Run(const std::string& account = kAccount, const std::string& name = "in.txt") {
-    TextImportProgress progress{[this](std::int64_t n) { imported_.push_back(n); },
-                                [this](std::int64_t n) { rejected_.push_back(n); }};
+    TextImportProgress progress{
+        [this](std::int64_t n) { imported_.push_back(n); }, [this](std::int64_t n) { rejected_.push_back(n); }, {}};
     return ImportTextFile(app_.path(), name, account, state_, progress);
   }
 
