@@ -1,15 +1,19 @@
 #include "excel/Workbook.h"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 
 #include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "common/FileIo.h"
+#include "excel/OdsWorkbook.h"
 #include "excel/XlsxWorkbook.h"
+#include "excel/ZipPackage.h"
 #include "platform/LegacyWorkbookConverter.h"
 
 namespace zivozo {
@@ -72,19 +76,65 @@ std::string DateText(double serial) {
          "/" + std::to_string(static_cast<unsigned>(date.day()));
 }
 
+// The first bytes of the file (fewer when it is shorter).
+std::string FileHead(const fs::path& path, const std::string& name, std::size_t count) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::error_code ec(errno != 0 ? errno : EIO, std::generic_category());
+    throw Failure(FailureNumberFor(ec), "無法開啟活頁簿「" + name + "」：" + ec.message());
+  }
+  std::string head(count, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(count));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
+// A worksheet of Excel 2.x to 4.0: a stream of BIFF records that begins with
+// its BOF record (type 0x0009, 0x0209, 0x0409 or 0x0809, and a short length),
+// not wrapped in a compound file as the later versions are.
+bool IsEarlyBiff(std::string_view head) {
+  if (head.size() < 4) return false;
+  auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(head[i])); };
+  unsigned type = byte(0) | byte(1) << 8;
+  unsigned length = byte(2) | byte(3) << 8;
+  return (type == 0x0009 || type == 0x0209 || type == 0x0409 || type == 0x0809) && length >= 4 && length <= 32;
+}
+
 }  // namespace
+
+std::string EncryptedWorkbookText(const std::string& fileName) {
+  return "活頁簿「" + fileName +
+         "」有密碼保護，本程式無法讀取。請以試算表程式輸入密碼開啟，移除密碼後另存新檔，再匯入新檔";
+}
+
+std::string UnknownFormatText(const std::string& fileName) {
+  return "「" + fileName +
+         "」不是本程式能讀取的活頁簿。本程式讀取 Excel 活頁簿（.xlsx、.xlsm、.xls）與 OpenDocument 試算表（.ods）";
+}
+
+std::unique_ptr<Workbook> ReadZipWorkbook(std::unique_ptr<ZipPackage> zip) {
+  if (IsOpenDocumentSpreadsheet(*zip)) return ReadOdsWorkbook(std::move(zip));
+  return ReadXlsxWorkbook(std::move(zip));
+}
 
 std::unique_ptr<Workbook> OpenWorkbook(const fs::path& path) {
   std::string name = PathToUtf8(path.filename());
   std::error_code ec;
   if (!fs::exists(path, ec)) throw Failure(fail::FileNotFound, "找不到檔案「" + PathToUtf8(path) + "」");
-  if (!fs::is_regular_file(path, ec))
-    throw Failure(fail::WorkbookUnreadable, "「" + name + "」不是有效的 Excel 活頁簿");
-  std::string bytes = ReadWholeFile(path);
-  // Decided by content, not by the name's extension.
-  if (bytes.starts_with("PK")) return ReadXlsxWorkbook(std::move(bytes), name);
-  if (bytes.starts_with("\xD0\xCF\x11\xE0")) return ReadXlsxWorkbook(ConvertLegacyWorkbook(path), name);
-  throw Failure(fail::WorkbookUnreadable, "「" + name + "」不是有效的 Excel 活頁簿");
+  if (!fs::is_regular_file(path, ec)) throw Failure(fail::WorkbookUnreadable, UnknownFormatText(name));
+  // Decided by content, not by the name's extension, and before anything more
+  // than the first bytes is read.
+  std::string head = FileHead(path, name, 8);
+  if (head.starts_with("PK\x03\x04") || head.starts_with("PK\x05\x06"))
+    return ReadZipWorkbook(std::make_unique<ZipPackage>(path, name));
+  if (head.starts_with("\xD0\xCF\x11\xE0")) return ReadXlsxWorkbook(ConvertLegacyWorkbook(path), name);
+  if (IsEarlyBiff(head))
+    throw Failure(fail::WorkbookFormatNotRead,
+                  "「" + name +
+                      "」是 Excel 2.x 至 4.0 的舊格式工作表，本程式無法直接讀取。請以試算表程式開啟，"
+                      "另存為 .xlsx 活頁簿後再匯入");
+  throw Failure(fail::WorkbookUnreadable, UnknownFormatText(name));
 }
 
 std::string CellText(const CellValue& cell, std::int64_t row, std::int64_t column) {

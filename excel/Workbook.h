@@ -10,11 +10,11 @@
 namespace zivozo {
 
 namespace fail {
-constexpr int SheetNotFound = 9;          // the workbook has no worksheet of the name asked for
-constexpr int WorkbookUnreadable = 1004;  // not a workbook, or a damaged one
-constexpr int WorkbookEncrypted = 1005;   // the workbook is protected by a password
+constexpr int SheetNotFound = 9;             // the workbook has no worksheet of the name asked for
+constexpr int WorkbookUnreadable = 1004;     // not a workbook, or a damaged one
+constexpr int WorkbookEncrypted = 1005;      // the workbook is protected by a password
 constexpr int WorkbookFormatNotRead = 1006;  // a workbook format the program's own readers do not read
-constexpr int WorkbookTooLarge = 1007;    // the file breaks one of the bounds of excel/WorkbookLimits.h
+constexpr int WorkbookTooLarge = 1007;       // the file breaks one of the bounds of excel/WorkbookLimits.h
 }  // namespace fail
 
 // One cell's value as the workbook stores it.
@@ -48,9 +48,25 @@ class Workbook {
   virtual std::unique_ptr<Worksheet> LoadSheet(std::string_view name) const = 0;
 };
 
-// Opens a workbook file. Throws Failure (with a number and a description that
-// names the file) when it cannot be opened or is no workbook.
+// Opens a workbook file: .xlsx or .xlsm, .ods, .xls, told apart by the file's
+// first bytes and then by what the zip package holds, never by the name.
+// Throws Failure (with a number and a description that names the file) when it
+// cannot be opened or is no workbook: fail::WorkbookUnreadable for a damaged
+// workbook or a file of another kind, fail::WorkbookEncrypted for one
+// protected by a password, fail::WorkbookFormatNotRead for a workbook format
+// the program does not read itself (.xlsb, Excel 2.x to 4.0 worksheets),
+// fail::WorkbookTooLarge for one beyond the bounds of excel/WorkbookLimits.h.
 std::unique_ptr<Workbook> OpenWorkbook(const std::filesystem::path& path);
+
+class ZipPackage;
+// Reads the workbook in an opened zip package: .ods when the package says it
+// is an OpenDocument spreadsheet, .xlsx or .xlsm otherwise.
+std::unique_ptr<Workbook> ReadZipWorkbook(std::unique_ptr<ZipPackage> zip);
+
+// The descriptions of the failures for a workbook protected by a password,
+// and for a file of a kind the program does not read (naming those it reads).
+std::string EncryptedWorkbookText(const std::string& fileName);
+std::string UnknownFormatText(const std::string& fileName);
 
 // The cell's text as the import reads it: a number in plain decimal without
 // grouping (1500, 1500.75), a date in the short form Y/M/D (2011/5/3), a

@@ -1,8 +1,5 @@
 #include "excel/XlsxWorkbook.h"
 
-#include <expat.h>
-#include <zip.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -16,130 +13,16 @@
 #include <vector>
 
 #include "common/Failure.h"
+#include "excel/SheetCells.h"
+#include "excel/WorkbookLimits.h"
+#include "excel/ZipPackage.h"
 
 namespace zivozo {
+namespace limits = workbook_limits;
 namespace {
 
-constexpr char kNsSeparator = '|';
-constexpr std::int64_t kMaxRow = 1048576;
-constexpr std::int64_t kMaxColumn = 16384;
-
-[[noreturn]] void ThrowUnreadable(const std::string& fileName, const std::string& detail = {}) {
-  std::string text = "「" + fileName + "」不是有效的 Excel 活頁簿";
-  if (!detail.empty()) text += "（" + detail + "）";
-  throw Failure(fail::WorkbookUnreadable, text);
-}
-
-// ---- the zip container --------------------------------------------------
-
-// A zip archive read from memory. The bytes must outlive it.
-class ZipArchive {
- public:
-  ZipArchive(const std::string& bytes, const std::string& fileName) : fileName_(fileName) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (source != nullptr) {
-      zip_ = zip_open_from_source(source, ZIP_RDONLY, &error);
-      if (zip_ == nullptr) zip_source_free(source);
-    }
-    std::string detail = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    if (zip_ == nullptr) ThrowUnreadable(fileName_, detail);
-  }
-  ~ZipArchive() {
-    if (zip_ != nullptr) zip_discard(zip_);
-  }
-  ZipArchive(const ZipArchive&) = delete;
-  ZipArchive& operator=(const ZipArchive&) = delete;
-
-  const std::string& fileName() const { return fileName_; }
-
-  // The index of the entry of that name (letter case aside when there is no
-  // exact match), or nothing.
-  std::optional<zip_uint64_t> Find(const std::string& name) const {
-    zip_int64_t index = zip_name_locate(zip_, name.c_str(), ZIP_FL_ENC_RAW);
-    if (index < 0) index = zip_name_locate(zip_, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
-    if (index < 0) return std::nullopt;
-    return static_cast<zip_uint64_t>(index);
-  }
-
-  // Hands the entry's content to `sink` piece by piece.
-  template <typename Sink>
-  void Stream(zip_uint64_t index, const std::string& name, Sink&& sink) const {
-    std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip_, index, 0), zip_fclose);
-    if (!file) ThrowUnreadable(fileName_, name + "：" + zip_strerror(zip_));
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-      zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
-      if (n < 0) ThrowUnreadable(fileName_, name + "：" + zip_file_strerror(file.get()));
-      if (n == 0) break;
-      sink(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-    }
-  }
-
- private:
-  std::string fileName_;
-  zip_t* zip_ = nullptr;
-};
-
-// ---- streaming XML --------------------------------------------------------
-
-// Receives the elements of one XML part by their local names (namespace and
-// prefix dropped), so prefixed and strict-namespace parts read the same.
-class XmlHandler {
- public:
-  virtual ~XmlHandler() = default;
-  virtual void Start(std::string_view name, const char** attributes) = 0;
-  virtual void End(std::string_view name) = 0;
-  virtual void Text(std::string_view) {}
-};
-
-std::string_view LocalName(const char* qualified) {
-  std::string_view name(qualified);
-  auto cut = name.rfind(kNsSeparator);
-  return cut == std::string_view::npos ? name : name.substr(cut + 1);
-}
-
-// The value of the attribute with that local name, or nothing.
-std::optional<std::string_view> Attribute(const char** attributes, std::string_view name) {
-  for (const char** a = attributes; a[0] != nullptr; a += 2) {
-    if (LocalName(a[0]) == name) return std::string_view(a[1]);
-  }
-  return std::nullopt;
-}
-
-// Streams the part `name` through `handler`. A part that is missing returns
-// false; a part that is not well-formed XML throws.
-bool ParsePart(const ZipArchive& zip, const std::string& name, XmlHandler& handler) {
-  auto index = zip.Find(name);
-  if (!index) return false;
-  XML_Parser parser = XML_ParserCreateNS(nullptr, kNsSeparator);
-  if (parser == nullptr) throw Failure(fail::WorkbookUnreadable, "記憶體不足，無法讀取「" + zip.fileName() + "」");
-  struct Guard {
-    XML_Parser p;
-    ~Guard() { XML_ParserFree(p); }
-  } guard{parser};
-  XML_SetUserData(parser, &handler);
-  XML_SetElementHandler(
-      parser,
-      [](void* data, const XML_Char* element, const XML_Char** attributes) {
-        static_cast<XmlHandler*>(data)->Start(LocalName(element), attributes);
-      },
-      [](void* data, const XML_Char* element) { static_cast<XmlHandler*>(data)->End(LocalName(element)); });
-  XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
-    static_cast<XmlHandler*>(data)->Text(std::string_view(text, static_cast<std::size_t>(length)));
-  });
-  auto fail = [&] {
-    ThrowUnreadable(zip.fileName(), name + " 第 " + std::to_string(XML_GetCurrentLineNumber(parser)) + " 行：" +
-                                        XML_ErrorString(XML_GetErrorCode(parser)));
-  };
-  zip.Stream(*index, name, [&](std::string_view piece) {
-    if (XML_Parse(parser, piece.data(), static_cast<int>(piece.size()), XML_FALSE) == XML_STATUS_ERROR) fail();
-  });
-  if (XML_Parse(parser, "", 0, XML_TRUE) == XML_STATUS_ERROR) fail();
-  return true;
-}
+constexpr std::int64_t kMaxColumn = limits::kMaxColumn;
+constexpr std::int64_t kMaxRow = limits::kMaxRow;
 
 // ---- relationships ----------------------------------------------------------
 
@@ -183,8 +66,8 @@ class RelationshipsHandler : public XmlHandler {
   explicit RelationshipsHandler(std::string folder) : folder_(std::move(folder)) {}
   std::map<std::string, Relationship, std::less<>> byId;
 
-  void Start(std::string_view name, const char** attributes) override {
-    if (name != "Relationship") return;
+  void Start(const XmlName& name, const char** attributes) override {
+    if (name.local != "Relationship") return;
     auto mode = Attribute(attributes, "TargetMode");
     if (mode && *mode == "External") return;
     auto id = Attribute(attributes, "Id");
@@ -195,14 +78,14 @@ class RelationshipsHandler : public XmlHandler {
     byId[std::string(*id)] = {std::string(cut == std::string_view::npos ? *type : type->substr(cut + 1)),
                               ResolveTarget(folder_, *target)};
   }
-  void End(std::string_view) override {}
+  void End(const XmlName&) override {}
 
  private:
   std::string folder_;
 };
 
 // The relationships of a part, from "<folder>/_rels/<name>.rels".
-std::map<std::string, Relationship, std::less<>> ReadRelationships(const ZipArchive& zip, const std::string& part) {
+std::map<std::string, Relationship, std::less<>> ReadRelationships(const ZipPackage& zip, const std::string& part) {
   std::string folder = FolderOf(part);
   RelationshipsHandler handler(folder);
   ParsePart(zip, folder + "_rels/" + part.substr(folder.size()) + ".rels", handler);
@@ -270,10 +153,24 @@ std::string DecodeEscapes(std::string text) {
   return out;
 }
 
+// What a string item's text may take while it is gathered: escapes "_xHHHH_"
+// take seven characters for one, so the bound on the decoded text is checked
+// once they are decoded, on a text already bounded.
+constexpr std::size_t kMaxRawTextChars = 7 * limits::kMaxCellTextChars;
+
+// Decodes the escapes of a gathered text, and refuses a text longer than a
+// cell may hold.
+std::string CellTextOf(std::string raw, const std::string& fileName) {
+  std::string text = DecodeEscapes(std::move(raw));
+  CheckCellTextLength(text, fileName);
+  return text;
+}
+
 // Collects the text of a string item (<si> or <is>): a plain <t>, or the <t>
 // of each rich text run <r> in turn; the phonetic runs <rPh> are left out.
 class StringItemText {
  public:
+  explicit StringItemText(const std::string& fileName) : fileName_(fileName), text_(fileName, kMaxRawTextChars) {}
   void Start(std::string_view name) {
     if (name == "rPh") ++phonetic_;
     if (name == "t" && phonetic_ == 0) inText_ = true;
@@ -283,44 +180,40 @@ class StringItemText {
     if (name == "t") inText_ = false;
   }
   void Text(std::string_view text) {
-    if (inText_) text_ += text;
+    if (inText_) text_.Append(text);
   }
   std::string Take() {
-    std::string out = DecodeEscapes(std::move(text_));
-    text_.clear();
     inText_ = false;
     phonetic_ = 0;
-    return out;
+    return CellTextOf(text_.Take(), fileName_);
   }
 
  private:
-  std::string text_;
+  std::string fileName_;
+  BoundedText text_;
   bool inText_ = false;
   int phonetic_ = 0;
 };
 
 class SharedStringsHandler : public XmlHandler {
  public:
-  std::vector<std::string> strings;
+  explicit SharedStringsHandler(const std::string& fileName)
+      : strings(std::make_shared<TextPool>(fileName, "共用字串", limits::kMaxTextBytes)), item_(fileName) {}
+  std::shared_ptr<TextPool> strings;
 
-  void Start(std::string_view name, const char** attributes) override {
-    if (name == "sst") {
-      auto count = Attribute(attributes, "uniqueCount");
-      std::size_t n = 0;
-      if (count && std::from_chars(count->data(), count->data() + count->size(), n).ec == std::errc())
-        strings.reserve(std::min<std::size_t>(n, 1 << 20));
-    } else if (name == "si") {
+  void Start(const XmlName& name, const char**) override {
+    if (name.local == "si") {
       inItem_ = true;
     } else if (inItem_) {
-      item_.Start(name);
+      item_.Start(name.local);
     }
   }
-  void End(std::string_view name) override {
-    if (name == "si") {
-      strings.push_back(item_.Take());
+  void End(const XmlName& name) override {
+    if (name.local == "si") {
+      strings->Add(item_.Take());
       inItem_ = false;
     } else if (inItem_) {
-      item_.End(name);
+      item_.End(name.local);
     }
   }
   void Text(std::string_view text) override { item_.Text(text); }
@@ -352,24 +245,24 @@ class StylesHandler : public XmlHandler {
   std::map<int, std::string> customFormats;
   std::vector<int> cellFormatIds;  // numFmtId of each cellXfs entry, by its index
 
-  void Start(std::string_view name, const char** attributes) override {
-    if (name == "numFmt") {
+  void Start(const XmlName& name, const char** attributes) override {
+    if (name.local == "numFmt") {
       auto id = Attribute(attributes, "numFmtId");
       auto code = Attribute(attributes, "formatCode");
       int value = 0;
       if (id && code && std::from_chars(id->data(), id->data() + id->size(), value).ec == std::errc())
         customFormats[value] = std::string(*code);
-    } else if (name == "cellXfs") {
+    } else if (name.local == "cellXfs") {
       inCellXfs_ = true;
-    } else if (name == "xf" && inCellXfs_) {
+    } else if (name.local == "xf" && inCellXfs_) {
       auto id = Attribute(attributes, "numFmtId");
       int value = 0;
       if (id) std::from_chars(id->data(), id->data() + id->size(), value);
       cellFormatIds.push_back(value);
     }
   }
-  void End(std::string_view name) override {
-    if (name == "cellXfs") inCellXfs_ = false;
+  void End(const XmlName& name) override {
+    if (name.local == "cellXfs") inCellXfs_ = false;
   }
 
  private:
@@ -385,86 +278,25 @@ struct SheetEntry {
 
 class WorkbookHandler : public XmlHandler {
  public:
+  std::string root;  // the local name of the part's root element
   std::vector<SheetEntry> sheets;
   bool date1904 = false;
 
-  void Start(std::string_view name, const char** attributes) override {
-    if (name == "sheet") {
+  void Start(const XmlName& name, const char** attributes) override {
+    if (root.empty()) root = name.local;
+    if (name.local == "sheet") {
       auto sheetName = Attribute(attributes, "name");
       auto id = Attribute(attributes, "id");
       if (sheetName && id) sheets.push_back({std::string(*sheetName), std::string(*id)});
-    } else if (name == "workbookPr") {
+    } else if (name.local == "workbookPr") {
       auto value = Attribute(attributes, "date1904");
       date1904 = value && (*value == "1" || *value == "true");
     }
   }
-  void End(std::string_view) override {}
+  void End(const XmlName&) override {}
 };
 
 // ---- the worksheet -------------------------------------------------------------
-
-// One stored cell: 16 bytes, so a sheet of a million cells stays small.
-struct StoredCell {
-  enum Kind : std::uint8_t { Number, Boolean, SharedText, OwnText, Error };
-  std::uint32_t row;
-  std::uint16_t column;
-  Kind kind;
-  bool isDate;
-  union {
-    double number;       // Number, Boolean
-    std::uint32_t text;  // SharedText: index into the shared strings; OwnText, Error: into the sheet's own texts
-  };
-
-  std::uint64_t Key() const { return (static_cast<std::uint64_t>(row) << 16) | column; }
-};
-
-class XlsxWorksheet : public Worksheet {
- public:
-  XlsxWorksheet(std::shared_ptr<const std::vector<std::string>> shared, std::vector<std::string> own,
-                std::vector<StoredCell> cells, std::int64_t lastRow)
-      : shared_(std::move(shared)), own_(std::move(own)), cells_(std::move(cells)), lastRow_(lastRow) {}
-
-  std::int64_t LastRow() const override { return lastRow_; }
-
-  CellValue Cell(std::int64_t row, std::int64_t column) const override {
-    CellValue value;
-    if (row < 1 || row > kMaxRow || column < 1 || column > kMaxColumn) return value;
-    std::uint64_t key = (static_cast<std::uint64_t>(row) << 16) | static_cast<std::uint64_t>(column);
-    auto it = std::lower_bound(cells_.begin(), cells_.end(), key,
-                               [](const StoredCell& c, std::uint64_t k) { return c.Key() < k; });
-    if (it == cells_.end() || it->Key() != key) return value;
-    switch (it->kind) {
-      case StoredCell::Number:
-        value.kind = CellValue::Kind::Number;
-        value.number = it->number;
-        value.isDate = it->isDate;
-        break;
-      case StoredCell::Boolean:
-        value.kind = CellValue::Kind::Boolean;
-        value.number = it->number;
-        break;
-      case StoredCell::SharedText:
-        value.kind = CellValue::Kind::Text;
-        value.text = (*shared_)[it->text];
-        break;
-      case StoredCell::OwnText:
-        value.kind = CellValue::Kind::Text;
-        value.text = own_[it->text];
-        break;
-      case StoredCell::Error:
-        value.kind = CellValue::Kind::Error;
-        value.text = own_[it->text];
-        break;
-    }
-    return value;
-  }
-
- private:
-  std::shared_ptr<const std::vector<std::string>> shared_;
-  std::vector<std::string> own_;
-  std::vector<StoredCell> cells_;
-  std::int64_t lastRow_;
-};
 
 // Reads a cell reference such as "B7" into its row and column; false when it is none.
 bool ReadReference(std::string_view ref, std::int64_t& row, std::int64_t& column) {
@@ -486,19 +318,19 @@ bool ReadReference(std::string_view ref, std::int64_t& row, std::int64_t& column
 
 class SheetHandler : public XmlHandler {
  public:
-  SheetHandler(const std::vector<std::string>& shared, const std::vector<bool>& dateStyles, bool date1904,
-               std::string fileName, std::string sheetName)
-      : shared_(shared),
+  SheetHandler(std::shared_ptr<const TextPool> shared, const std::vector<bool>& dateStyles, bool date1904,
+               const std::string& fileName, const std::string& sheetName)
+      : cells(fileName, sheetName, shared),
+        shared_(std::move(shared)),
         dateStyles_(dateStyles),
         date1904_(date1904),
-        fileName_(std::move(fileName)),
-        sheetName_(std::move(sheetName)) {}
+        value_(fileName, kMaxRawTextChars),
+        inline_(fileName) {}
 
-  std::vector<std::string> own;
-  std::vector<StoredCell> cells;
-  std::int64_t lastRow = 0;
+  SheetCells cells;
 
-  void Start(std::string_view name, const char** attributes) override {
+  void Start(const XmlName& element, const char** attributes) override {
+    std::string_view name = element.local;
     if (inCell_) {
       if (name == "v") {
         inValue_ = true;
@@ -521,7 +353,7 @@ class SheetHandler : public XmlHandler {
       nextColumn_ = 1;
     } else if (name == "c") {
       inCell_ = true;
-      value_.clear();
+      value_.Clear();
       hasValue_ = hasInline_ = false;
       auto ref = Attribute(attributes, "r");
       if (ref) {
@@ -542,8 +374,9 @@ class SheetHandler : public XmlHandler {
     }
   }
 
-  void End(std::string_view name) override {
+  void End(const XmlName& element) override {
     if (!inCell_) return;
+    std::string_view name = element.local;
     if (name == "v") {
       inValue_ = false;
       hasValue_ = true;
@@ -558,79 +391,43 @@ class SheetHandler : public XmlHandler {
   }
 
   void Text(std::string_view text) override {
-    if (inValue_) value_ += text;
+    if (inValue_) value_.Append(text);
     if (inInline_) inline_.Text(text);
-  }
-
-  // Puts the cells in row and column order (a later cell at the same place wins).
-  void Finish() {
-    if (!unordered_) return;
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const StoredCell& a, const StoredCell& b) { return a.Key() < b.Key(); });
-    std::vector<StoredCell> unique;
-    unique.reserve(cells.size());
-    for (const auto& c : cells) {
-      if (!unique.empty() && unique.back().Key() == c.Key()) {
-        unique.back() = c;
-      } else {
-        unique.push_back(c);
-      }
-    }
-    cells = std::move(unique);
   }
 
  private:
   [[noreturn]] void Damaged(const std::string& detail) const {
-    ThrowUnreadable(fileName_, "工作表「" + sheetName_ + "」：" + detail);
+    ThrowUnreadable(cells.fileName(), "工作表「" + cells.sheetName() + "」：" + detail);
   }
 
-  void Add(StoredCell::Kind kind, double number, bool isDate, bool nonEmpty) {
-    StoredCell cell{};
-    cell.row = static_cast<std::uint32_t>(cellRow_);
-    cell.column = static_cast<std::uint16_t>(cellColumn_);
-    cell.kind = kind;
-    cell.isDate = isDate;
-    cell.number = number;
-    if (!cells.empty() && cells.back().Key() >= cell.Key()) unordered_ = true;
-    cells.push_back(cell);
-    if (nonEmpty) lastRow = std::max(lastRow, cellRow_);
-  }
+  std::string Place() const { return "第" + std::to_string(cellRow_) + "列第" + std::to_string(cellColumn_) + "欄"; }
 
-  void AddText(StoredCell::Kind kind, std::uint32_t index, bool nonEmpty) {
-    Add(kind, 0, false, nonEmpty);
-    cells.back().text = index;
-  }
-
-  void AddOwnText(StoredCell::Kind kind, std::string text) {
-    bool nonEmpty = !text.empty();
-    own.push_back(std::move(text));
-    AddText(kind, static_cast<std::uint32_t>(own.size() - 1), nonEmpty);
-  }
+  void AddOwnText(std::string text) { cells.AddText(cellRow_, cellColumn_, cells.KeepText(text)); }
 
   void StoreCell() {
     if (type_ == "inlineStr" || (hasInline_ && !hasValue_)) {
-      AddOwnText(StoredCell::OwnText, inline_.Take());
+      AddOwnText(inline_.Take());
       return;
     }
     if (!hasValue_) return;  // a cell with a format but no value
+    const std::string& value = value_.text();
     if (type_ == "s") {
       std::uint32_t index = 0;
-      auto [end, ec] = std::from_chars(value_.data(), value_.data() + value_.size(), index);
-      if (ec != std::errc() || end != value_.data() + value_.size() || index >= shared_.size())
-        Damaged("第" + std::to_string(cellRow_) + "列第" + std::to_string(cellColumn_) + "欄的共用字串編號 " + value_ +
-                " 不存在");
-      AddText(StoredCell::SharedText, index, !shared_[index].empty());
+      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
+      if (ec != std::errc() || end != value.data() + value.size() || index >= shared_->size())
+        Damaged(Place() + "的共用字串編號 " + value + " 不存在");
+      cells.AddSharedText(cellRow_, cellColumn_, index);
     } else if (type_ == "str") {
-      AddOwnText(StoredCell::OwnText, DecodeEscapes(value_));
+      AddOwnText(CellTextOf(value, cells.fileName()));
     } else if (type_ == "e") {
-      AddOwnText(StoredCell::Error, value_);
+      cells.AddError(cellRow_, cellColumn_, cells.KeepText(value));
     } else if (type_ == "b") {
-      Add(StoredCell::Boolean, value_ == "0" || value_ == "false" ? 0 : 1, false, true);
+      cells.AddBoolean(cellRow_, cellColumn_, !(value == "0" || value == "false"));
     } else if (type_ == "d") {
       // An ISO 8601 date as text; kept as that text.
-      AddOwnText(StoredCell::OwnText, value_);
+      AddOwnText(value);
     } else {
-      std::string_view text = value_;
+      std::string_view text = value;
       while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
       while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
       if (text.empty()) return;
@@ -638,28 +435,24 @@ class SheetHandler : public XmlHandler {
       double number = 0;
       auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
       if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(number))
-        Damaged("第" + std::to_string(cellRow_) + "列第" + std::to_string(cellColumn_) + "欄的數值 " + value_ +
-                " 無效");
+        Damaged(Place() + "的數值 " + value + " 無效");
       bool isDate = style_ < dateStyles_.size() && dateStyles_[style_];
       if (isDate && date1904_) number += 1462;  // 1904-01-01 is day 1462 of the 1900 date system
-      Add(StoredCell::Number, number, isDate, true);
+      cells.AddNumber(cellRow_, cellColumn_, number, isDate);
     }
   }
 
-  const std::vector<std::string>& shared_;
+  std::shared_ptr<const TextPool> shared_;
   const std::vector<bool>& dateStyles_;
   bool date1904_;
-  std::string fileName_;
-  std::string sheetName_;
 
   std::int64_t row_ = 0;
   std::int64_t nextColumn_ = 1;
   bool inCell_ = false, inValue_ = false, inInline_ = false, hasValue_ = false, hasInline_ = false;
-  bool unordered_ = false;
   std::int64_t cellRow_ = 0, cellColumn_ = 0;
   std::string type_;
   std::size_t style_ = 0;
-  std::string value_;
+  BoundedText value_;
   StringItemText inline_;
 };
 
@@ -670,26 +463,28 @@ struct SheetPart {
   std::string part;
 };
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 class XlsxWorkbook : public Workbook {
  public:
-  XlsxWorkbook(std::string bytes, const std::string& fileName)
-      : bytes_(std::move(bytes)), zip_(bytes_, fileName), fileName_(fileName) {
+  explicit XlsxWorkbook(std::unique_ptr<ZipPackage> zip) : zip_(std::move(zip)), fileName_(zip_->fileName()) {
     std::string workbookPart = "xl/workbook.xml";
-    auto rootRels = ReadRelationships(zip_, "");
+    auto rootRels = ReadRelationships(*zip_, "");
     for (const auto& [id, rel] : rootRels) {
       if (rel.type == "officeDocument") workbookPart = rel.target;
     }
+    if (IsBinaryWorkbook(workbookPart))
+      throw Failure(fail::WorkbookFormatNotRead, "「" + fileName_ +
+                                                     "」是 Excel 二進位活頁簿（.xlsb），本程式無法直接讀取。"
+                                                     "請以 Excel 開啟，另存為 .xlsx 活頁簿後再匯入");
     WorkbookHandler workbook;
-    if (!ParsePart(zip_, workbookPart, workbook)) ThrowUnreadable(fileName_, "缺少 " + workbookPart);
+    if (!ParsePart(*zip_, workbookPart, workbook)) {
+      // A zip that is no Office package at all is some other kind of file.
+      if (!zip_->Find("[Content_Types].xml")) throw Failure(fail::WorkbookUnreadable, UnknownFormatText(fileName_));
+      ThrowUnreadable(fileName_, "缺少 " + workbookPart);
+    }
+    if (workbook.root != "workbook") throw Failure(fail::WorkbookUnreadable, UnknownFormatText(fileName_));
     date1904_ = workbook.date1904;
 
-    auto rels = ReadRelationships(zip_, workbookPart);
+    auto rels = ReadRelationships(*zip_, workbookPart);
     std::string folder = FolderOf(workbookPart);
     std::string sharedPart = folder + "sharedStrings.xml";
     std::string stylesPart = folder + "styles.xml";
@@ -703,16 +498,18 @@ class XlsxWorkbook : public Workbook {
       sheets_.push_back({sheet.name, rel->second.target});
     }
 
-    SharedStringsHandler strings;
-    ParsePart(zip_, sharedPart, strings);
-    shared_ = std::make_shared<const std::vector<std::string>>(std::move(strings.strings));
+    SharedStringsHandler strings(fileName_);
+    ParsePart(*zip_, sharedPart, strings);
+    strings.strings->ShrinkToFit();
+    shared_ = std::move(strings.strings);
 
     StylesHandler styles;
-    ParsePart(zip_, stylesPart, styles);
+    ParsePart(*zip_, stylesPart, styles);
     for (int id : styles.cellFormatIds) {
       auto custom = styles.customFormats.find(id);
       dateStyles_.push_back(IsDateFormat(id, custom == styles.customFormats.end() ? "" : custom->second));
     }
+    openingBytes_ = zip_->BytesStreamed();
   }
 
   std::vector<std::string> SheetNames() const override {
@@ -722,27 +519,31 @@ class XlsxWorkbook : public Workbook {
   }
 
   std::unique_ptr<Worksheet> LoadSheet(std::string_view name) const override {
-    auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const SheetPart& s) { return s.name == name; });
-    if (it == sheets_.end())
-      it = std::find_if(sheets_.begin(), sheets_.end(),
-                        [&](const SheetPart& s) { return SameNameIgnoringCase(s.name, name); });
-    if (it == sheets_.end())
-      throw Failure(fail::SheetNotFound, "活頁簿「" + fileName_ + "」中沒有名為「" + std::string(name) + "」的工作表");
-    SheetHandler handler(*shared_, dateStyles_, date1904_, fileName_, it->name);
-    if (!ParsePart(zip_, it->part, handler)) ThrowUnreadable(fileName_, "缺少工作表「" + it->name + "」的內容");
-    handler.Finish();
-    handler.cells.shrink_to_fit();
-    return std::make_unique<XlsxWorksheet>(shared_, std::move(handler.own), std::move(handler.cells), handler.lastRow);
+    auto it = sheets_.begin() + static_cast<std::ptrdiff_t>(FindSheet(SheetNames(), name, fileName_));
+    zip_->SetBytesStreamed(openingBytes_);
+    SheetHandler handler(shared_, dateStyles_, date1904_, fileName_, it->name);
+    if (!ParsePart(*zip_, it->part, handler)) ThrowUnreadable(fileName_, "缺少工作表「" + it->name + "」的內容");
+    return handler.cells.Finish();
   }
 
  private:
-  std::string bytes_;  // the file's content, read by zip_
-  ZipArchive zip_;
+  // A workbook part in the binary format, named by the package's
+  // relationships or standing at its usual place.
+  bool IsBinaryWorkbook(const std::string& part) const {
+    std::string extension = part.substr(part.size() - std::min<std::size_t>(part.size(), 4));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    bool binaryName = extension == ".bin";
+    return binaryName || (!zip_->Find(part) && zip_->Find("xl/workbook.bin"));
+  }
+
+  std::unique_ptr<ZipPackage> zip_;
   std::string fileName_;
   std::vector<SheetPart> sheets_;
-  std::shared_ptr<const std::vector<std::string>> shared_;
+  std::shared_ptr<const TextPool> shared_;
   std::vector<bool> dateStyles_;  // by cell format index: shows its number as a date
   bool date1904_ = false;
+  std::uint64_t openingBytes_ = 0;  // what opening streamed, counted again with each sheet read
 };
 
 }  // namespace
@@ -787,8 +588,12 @@ bool IsDateFormat(int numFmtId, const std::string& formatCode) {
   return false;
 }
 
+std::unique_ptr<Workbook> ReadXlsxWorkbook(std::unique_ptr<ZipPackage> zip) {
+  return std::make_unique<XlsxWorkbook>(std::move(zip));
+}
+
 std::unique_ptr<Workbook> ReadXlsxWorkbook(std::string bytes, const std::string& fileName) {
-  return std::make_unique<XlsxWorkbook>(std::move(bytes), fileName);
+  return ReadXlsxWorkbook(std::make_unique<ZipPackage>(std::move(bytes), fileName));
 }
 
 }  // namespace zivozo

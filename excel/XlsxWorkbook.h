@@ -1,19 +1,23 @@
 #pragma once
 // The reader of workbooks in the Office Open XML spreadsheet format (.xlsx,
-// .xlsm): the zip container is read with libzip, each XML part streamed
-// through expat, so a large sheet is never held as a document tree.
+// .xlsm): each XML part of the zip package streamed through expat, so a large
+// sheet is never held as a document tree.
 #include <memory>
 #include <string>
 
 #include "excel/Workbook.h"
+#include "excel/ZipPackage.h"
 
 namespace zivozo {
 
-// Reads the workbook whose file content is `bytes`: the sheet list, the shared
-// strings, the cell formats and the date system; sheets are read on LoadSheet.
-// `fileName` names the file in failure descriptions. Throws
-// Failure(fail::WorkbookUnreadable) when the bytes are no zip, or a zip without
-// a readable workbook in it.
+// Reads the workbook in the package: the sheet list, the shared strings, the
+// cell formats and the date system; sheets are read on LoadSheet. Throws
+// Failure(fail::WorkbookUnreadable) for a package without a readable workbook
+// in it, Failure(fail::WorkbookFormatNotRead) for a binary workbook (.xlsb).
+std::unique_ptr<Workbook> ReadXlsxWorkbook(std::unique_ptr<ZipPackage> zip);
+
+// The same for a package held in memory; `fileName` names the file in
+// failure descriptions.
 std::unique_ptr<Workbook> ReadXlsxWorkbook(std::string bytes, const std::string& fileName);
 
 // True when the number format with that id and code (the code empty for a

@@ -5,6 +5,10 @@ list(APPEND ZIVOZO_CORE_SOURCES
 )
 # The workbook reader.
 list(APPEND ZIVOZO_CORE_SOURCES
+  excel/IsoDates.cpp
+  excel/OdsWorkbook.cpp
+  excel/SheetCells.cpp
   excel/Workbook.cpp
   excel/XlsxWorkbook.cpp
+  excel/ZipPackage.cpp
 )

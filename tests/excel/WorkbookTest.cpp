@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "excel/Workbook.h"
+#include "excel/WorkbookExpect.h"
 #include "excel/WorkbookFixture.h"
 #include "excel/XlsxParts.h"
 #include "excel/XlsxWorkbook.h"
@@ -12,21 +13,9 @@ namespace zivozo {
 namespace {
 
 using Kind = CellValue::Kind;
-
-struct ExpectedCell {
-  std::int64_t row, column;
-  Kind kind;
-  const char* text;  // CellText of the cell
-};
-
-void ExpectCells(const Worksheet& sheet, const std::vector<ExpectedCell>& cells) {
-  for (const auto& e : cells) {
-    SCOPED_TRACE(testing::Message() << "row " << e.row << " column " << e.column);
-    CellValue value = sheet.Cell(e.row, e.column);
-    EXPECT_EQ(value.kind, e.kind);
-    EXPECT_EQ(CellText(value, e.row, e.column), e.text);
-  }
-}
+using test::ExpectCells;
+using test::ExpectedCell;
+using test::ExpectFailureNaming;
 
 // Opens a hand-made workbook and loads its first sheet.
 std::unique_ptr<Worksheet> LoadHandMade(const test::TempDir& dir, const test::ZipEntries& entries,
@@ -228,23 +217,13 @@ TEST(XlsxWorkbook, FollowsRelationshipsAndListsWorksheetsOnly) {
 
 // ---- failures ------------------------------------------------------------------------
 
-void ExpectFailureNaming(const std::function<void()>& action, int number, const std::string& name) {
-  try {
-    action();
-    ADD_FAILURE() << "expected Failure " << number;
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.number(), number) << f.description();
-    EXPECT_NE(f.description().find(name), std::string::npos) << f.description();
-  }
-}
-
 TEST(XlsxWorkbook, FilesThatAreNoWorkbookFailNamingTheFile) {
   test::TempDir dir;
   ExpectFailureNaming([&] { OpenWorkbook(dir / "不在.xlsx"); }, fail::FileNotFound, "不在.xlsx");
 
   test::WriteBytes(dir / "x.xlsx", "票據號碼,金額\r\n");
   ExpectFailureNaming([&] { OpenWorkbook(dir / "x.xlsx"); }, fail::WorkbookUnreadable,
-                      "「x.xlsx」不是有效的 Excel 活頁簿");
+                      "「x.xlsx」不是本程式能讀取的活頁簿");
   test::WriteBytes(dir / "empty.xlsx", "");
   ExpectFailureNaming([&] { OpenWorkbook(dir / "empty.xlsx"); }, fail::WorkbookUnreadable, "empty.xlsx");
   std::filesystem::create_directories(dir / "folder.xlsx");
