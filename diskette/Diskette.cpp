@@ -140,7 +140,7 @@ DisketteSummary WriteDiskette(const DisketteSource& source, const fs::path& medi
 }
 
 MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::optional<fs::path>& medium,
-                                 MessageBoxes& boxes, DetailListPrinter& printer) {
+                                 MessageBoxes& boxes, DetailListPrinter& printer, const std::string& mediumName) {
   if (!medium || medium->empty()) {
     boxes.Show("請選擇磁碟機", kAppTitle);
     return MakeDisketteOutcome::NoMedium;
@@ -157,7 +157,10 @@ MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::option
                kAppTitle, MsgIcon::Critical);
     return MakeDisketteOutcome::Failed;
   }
-  boxes.Show("將暫存檔(BC7)製作至磁片中，成功！", kDiskTitle, MsgIcon::Information);
+  const std::string written = PathToUtf8(*medium / "BC7");
+  boxes.Show(
+      "將暫存檔(BC7)製作至磁片中，成功！\n寫入：" + (mediumName.empty() ? written : mediumName + "（" + written + "）"),
+      kDiskTitle, MsgIcon::Information);
   PrintDetailReport(AppPaths{source.appDir}, boxes, printer);
   return MakeDisketteOutcome::Written;
 }

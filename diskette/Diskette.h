@@ -71,7 +71,9 @@ enum class MakeDisketteOutcome {
 // "將暫存檔(BC7)製作至磁片中，成功！" under "託收票據系統" (information icon); then
 // asks "是否印製磁片明細報表？" and prints the list through `printer` or deletes
 // dskdtl.txt. Every failure is shown through `boxes`, naming the step.
+// The success message names the medium by `mediumName` (as the drive list
+// shows it) and the file written.
 MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::optional<std::filesystem::path>& medium,
-                                 MessageBoxes& boxes, DetailListPrinter& printer);
+                                 MessageBoxes& boxes, DetailListPrinter& printer, const std::string& mediumName = {});
 
 }  // namespace zivozo

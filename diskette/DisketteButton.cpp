@@ -6,7 +6,7 @@ namespace zivozo {
 
 void MakeDisketteFromWindow(const DisketteSource& source, DriveList& drives, QWidget& accountBox,
                             const WindowServices& services) {
-  switch (MakeDiskette(source, drives.currentRoot(), *services.boxes, *services.printer)) {
+  switch (MakeDiskette(source, drives.currentRoot(), *services.boxes, *services.printer, drives.currentName())) {
     case MakeDisketteOutcome::NoMedium:
       drives.setFocus(Qt::OtherFocusReason);
       break;

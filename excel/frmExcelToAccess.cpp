@@ -60,8 +60,8 @@ frmExcelToAccess::frmExcelToAccess(const WindowServices& services, ExcelConversi
   cmdMakeFloopy_ = PlaceControl(new QPushButton("製作磁片(BC7)", this), "cmdMakeFloopy", 240, 3120, 1290, 495);
   // The diskette caption is the longest in its narrow button: a smaller face keeps it whole.
   cmdMakeFloopy_->setFont(MingFont(9));
-  Drive1_ = PlaceControl(new DriveList(*services_.media, *services_.files, this), "Drive1", 1560, 3120, 1095, 495);
-  Drive1_->view()->setMinimumWidth(TwipsToPixels(4500));
+  Drive1_ = PlaceControl(new DriveList(*services_.media, *services_.files, services_.lastMedium, this), "Drive1", 1560,
+                         3120, 1095, 495);
   Command2_ = PlaceControl(new QPushButton("顯示錯誤筆數", this), "Command2", 4800, 3120, 1695, 495);
   cmdCancel_ = PlaceControl(new QPushButton("離開", this), "cmdCancel", 6960, 3120, 1215, 495);
   ProgressBar1_ = PlaceControl(new QProgressBar(this), "ProgressBar1", 240, 3840, 8055, 255);
@@ -91,6 +91,7 @@ frmExcelToAccess::~frmExcelToAccess() = default;
 void frmExcelToAccess::setDisketteAvailable(bool available) {
   cmdMakeFloopy_->setEnabled(available);
   Drive1_->setEnabled(available);
+  if (available) Drive1_->Refresh();
 }
 
 void frmExcelToAccess::ChooseWorkbook() {

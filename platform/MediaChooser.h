@@ -7,7 +7,7 @@
 namespace zivozo {
 
 struct Medium {
-  std::string label;           // what the drive list shows
+  std::string label;           // what the drive list shows: the medium's name
   std::filesystem::path root;  // the medium's root folder: BC7 goes here
 };
 

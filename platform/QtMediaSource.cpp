@@ -1,5 +1,6 @@
 #include "platform/QtMediaSource.h"
 
+#include <QFileInfo>
 #include <QStorageInfo>
 
 #include "common/AppPaths.h"
@@ -20,9 +21,13 @@ std::vector<Medium> QtMediaSource::RemovableMedia() {
     QString label = root.left(2).toLower();
 #else
     if (!root.startsWith("/media/") && !root.startsWith("/run/media/") && !root.startsWith("/mnt")) continue;
-    QString label = root;
+    // The volume's label, else the name of the folder it is mounted on.
+    QString label = volume.name().isEmpty() ? QFileInfo(root).fileName() : volume.name();
+    if (label.isEmpty()) label = root;
 #endif
+#ifdef _WIN32
     if (!volume.displayName().isEmpty() && volume.displayName() != root) label += " [" + volume.displayName() + "]";
+#endif
     media.push_back({label.toStdString(), PathFromUtf8(root.toStdString())});
   }
   return media;

@@ -9,6 +9,7 @@ class MessageBoxes;
 class FileDialog;
 class MediaSource;
 class DetailListPrinter;
+struct MediumMemory;
 
 struct WindowServices {
   std::filesystem::path appDir;
@@ -16,6 +17,7 @@ struct WindowServices {
   FileDialog* files = nullptr;
   MediaSource* media = nullptr;
   DetailListPrinter* printer = nullptr;
+  MediumMemory* lastMedium = nullptr;  // the medium last chosen in a drive list, for the run
 };
 
 }  // namespace zivozo

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/AppPaths.h"
+#include "platform/DriveList.h"
 #include "platform/FocusReturn.h"
 #include "platform/QtDetailListPrinter.h"
 #include "platform/QtFileDialog.h"
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
   zivozo::QtDetailListPrinter printer(appDir);
   zivozo::StartupResult startup = zivozo::RunStartup(appDir, boxes);
 
-  const zivozo::WindowServices services{appDir, &boxes, &files, &media, &printer};
+  zivozo::MediumMemory lastMedium;
+  const zivozo::WindowServices services{appDir, &boxes, &files, &media, &printer, &lastMedium};
 
   // The main menu lives from a successful login to the end of the run; the
   // program ends when its last window closes (離 開 of the login, or the menu).

@@ -53,8 +53,8 @@ frmloadstu::frmloadstu(const WindowServices& services, TextConversionValues& val
   Command1_ = PlaceControl(new QPushButton("開啟檔案", Frame1_), "Command1", 120, 480, 1215, 495);
   Command2_ = PlaceControl(new QPushButton("讀入檔案", Frame1_), "Command2", 1560, 480, 1215, 495);
   Command4_ = PlaceControl(new QPushButton("製作磁片(BC7) ", Frame1_), "Command4", 3000, 480, 1215, 495);
-  Drive1_ = PlaceControl(new DriveList(*services_.media, *services_.files, Frame1_), "Drive1", 4320, 480, 975, 495);
-  Drive1_->view()->setMinimumWidth(TwipsToPixels(4500));
+  Drive1_ = PlaceControl(new DriveList(*services_.media, *services_.files, services_.lastMedium, Frame1_), "Drive1",
+                         4320, 480, 975, 495);
   Command3_ = PlaceControl(new QPushButton("離開", Frame1_), "Command3", 5400, 480, 1215, 495);
   for (QPushButton* b : {Command1_, Command2_, Command3_, Command4_, Command5_}) b->setAutoDefault(false);
   // The diskette caption is the longest in its narrow button: a point smaller keeps it whole.
@@ -79,6 +79,7 @@ frmloadstu::frmloadstu(const WindowServices& services, TextConversionValues& val
 void frmloadstu::setDisketteAvailable(bool available) {
   Command4_->setEnabled(available);
   Drive1_->setEnabled(available);
+  if (available) Drive1_->Refresh();
 }
 
 void frmloadstu::Command1_Click() {

@@ -261,7 +261,7 @@ TEST_F(MakeDisketteTest, CancelDeletesTheDetailList) {
   boxes_.SetNextAnswer(MsgAnswer::Cancel);  // the printing question
   EXPECT_EQ(MakeDiskette(source, medium_, boxes_, printer_), MakeDisketteOutcome::Written);
   ASSERT_EQ(boxes_.shown.size(), 2u);
-  EXPECT_EQ(boxes_.shown[0].text, "將暫存檔(BC7)製作至磁片中，成功！");
+  EXPECT_EQ(boxes_.shown[0].text, "將暫存檔(BC7)製作至磁片中，成功！\n寫入：" + PathToUtf8(mediumBc7()));
   EXPECT_EQ(boxes_.shown[0].title, "託收票據系統");
   EXPECT_EQ(boxes_.shown[0].icon, MsgIcon::Information);
   EXPECT_EQ(boxes_.shown[1].text, "是否印製磁片明細報表？");

@@ -1,4 +1,5 @@
 // The error window and the main window.
+#include <QAbstractItemView>
 #include <QAction>
 #include <QPushButton>
 #include <QTextEdit>
@@ -6,6 +7,7 @@
 
 #include "GuiSupport.h"
 #include "TestSupport.h"
+#include "common/AppPaths.h"
 #include "platform/DriveList.h"
 #include "platform/FocusReturn.h"
 #include "platform/ScriptedFileDialog.h"
@@ -53,10 +55,47 @@ class ShellWindowsTest : public QObject {
     QCOMPARE(list.currentRoot().value(), std::filesystem::path("/tmp/stick"));
 
     // A medium inserted later is listed when the list is refreshed; the folder stays chosen.
-    media.media.push_back({"/media/usb", "/media/usb"});
+    media.media.push_back({"USB", "/media/usb"});
     list.Refresh();
     QCOMPARE(list.currentRoot().value(), std::filesystem::path("/tmp/stick"));
-    QCOMPARE(list.itemText(0), QString("/media/usb"));
+    QCOMPARE(list.itemText(0), QString("USB"));
+  }
+
+  // Entries show the medium's name with the full path as tooltip; the open
+  // list is as wide as its longest entry; the last choice is remembered for
+  // the next list while it is still there.
+  void driveListNamesMediaAndRemembersTheChoice() {
+    test::TempDir folder;
+    const std::filesystem::path chosen = folder.path() / "給銀行的磁片資料夾";
+    std::filesystem::create_directories(chosen);
+    test::FakeMediaSource media;
+    media.media = {{"USB", "/media/usb"}, {"CARD", "/media/card"}};
+    ScriptedFileDialog files;
+    MediumMemory memory;
+    {
+      DriveList list(media, files, &memory);
+      QCOMPARE(list.currentText(), QString("USB"));  // nothing remembered: the first medium
+      QCOMPARE(list.itemData(1, Qt::ToolTipRole).toString(), QString("/media/card"));
+      list.chooseFolder(chosen);
+      QCOMPARE(list.currentText(), QString("給銀行的磁片資料夾"));
+      QCOMPARE(list.toolTip(), QString::fromStdString(PathToUtf8(chosen)));
+      list.show();
+      list.showPopup();
+      const int widest = list.fontMetrics().horizontalAdvance(QString::fromStdString(DriveList::kChooseFolderText));
+      QVERIFY(list.view()->width() >= std::max(widest, list.fontMetrics().horizontalAdvance("給銀行的磁片資料夾")));
+      list.hidePopup();
+    }
+    {
+      DriveList list(media, files, &memory);
+      QCOMPARE(list.currentRoot().value(), chosen);
+      list.setCurrentIndex(1);
+      emit list.activated(1);
+    }
+    DriveList card(media, files, &memory);
+    QCOMPARE(card.currentText(), QString("CARD"));
+    media.media.pop_back();  // the card is taken out: the first medium is chosen
+    DriveList without(media, files, &memory);
+    QCOMPARE(without.currentText(), QString("USB"));
   }
 
   void windowsPlaceThemselves_data() {

@@ -41,8 +41,9 @@ class TextWindowsTest : public QObject {
   test::FakeMediaSource media_;
   test::FakePrinter printer_;
   TextConversionValues values_;
+  MediumMemory lastMedium_;
 
-  WindowServices services() { return {app_->path(), &boxes_, &files_, &media_, &printer_}; }
+  WindowServices services() { return {app_->path(), &boxes_, &files_, &media_, &printer_, &lastMedium_}; }
 
   void writeInput(const std::string& name, const std::string& utf8) {
     test::WriteBytes(*app_ / ("transfile/" + name), test::Big5(utf8));
@@ -63,6 +64,7 @@ class TextWindowsTest : public QObject {
     files_ = ScriptedFileDialog();
     printer_.jobs.clear();
     values_ = TextConversionValues();
+    lastMedium_ = MediumMemory();
   }
 
   // ---- positions window ----
@@ -225,12 +227,30 @@ class TextWindowsTest : public QObject {
     boxes_.SetNextAnswer(MsgAnswer::Cancel);
     window.Command4()->click();
     QCOMPARE(QString::fromStdString(boxes_.shown.back().text), QString("是否印製磁片明細報表？"));
+    // The success message names the medium it wrote to.
+    const std::string success = boxes_.shown[boxes_.shown.size() - 2].text;
+    QCOMPARE(QString::fromStdString(success), QString::fromStdString("將暫存檔(BC7)製作至磁片中，成功！\n寫入：" +
+                                                                     PathToUtf8(medium_->path().filename()) + "（" +
+                                                                     PathToUtf8(medium_->path() / "BC7") + "）"));
     const std::string bc7 = test::ReadBytes(medium_->path() / "BC7");
     QCOMPARE(bc7.size(), size_t(2 * 130));
     QVERIFY(bc7.rfind("0001234", 0) == 0);
     QVERIFY(!std::filesystem::exists(*app_ / "dskdtl.txt"));
     QVERIFY(!std::filesystem::exists(*app_ / "BC7"));
     QVERIFY(printer_.jobs.empty());
+  }
+
+  // The medium chosen in one opening is chosen again in the next, while it is there.
+  void theChosenMediumIsKeptForTheRun() {
+    media_.media = {{"USB", "/media/usb"}};
+    {
+      frmloadstu window(services(), values_);
+      QCOMPARE(window.Drive1()->currentText(), QString("USB"));
+      window.Drive1()->chooseFolder(medium_->path());
+    }
+    frmloadstu window(services(), values_);
+    QCOMPARE(window.Drive1()->currentRoot().value(), medium_->path());
+    QCOMPARE(window.Drive1()->toolTip(), QString::fromStdString(PathToUtf8(medium_->path())));
   }
 
   void failedOrEarlyEndedImportLeavesTheDisketteUnavailable() {
