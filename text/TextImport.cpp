@@ -81,7 +81,7 @@ TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareN
     const fs::path input = paths.transferDir() / name;
     std::error_code ec;
     if (name.empty() || !fs::is_regular_file(input, ec)) {
-      return Ended(TextImportOutcome::NoInputFile, PathToUtf8(paths.transferDir()));
+      return Ended(TextImportOutcome::NoInputFile, PathToUtf8(name.empty() ? paths.transferDir() : input));
     }
 
     auto store = CollectionStore::Open(paths.database());
@@ -151,7 +151,7 @@ std::string TextImportOutcomeMessage(const TextImportResult& result) {
     case TextImportOutcome::Completed:
       return "讀入檔案完成!";
     case TextImportOutcome::NoInputFile:
-      return "找不到檔案!\n" + result.description;
+      return "找不到檔案!\n" + result.description + "\n要讀入的檔案必須放在 transfile 資料夾中";
     case TextImportOutcome::PositionsMissing:
       return "未設定擷取位置，請設定後再使用此功能";
     case TextImportOutcome::AccountInvalid:

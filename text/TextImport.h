@@ -16,7 +16,7 @@ struct TextImportState {
 
 enum class TextImportOutcome {
   Completed,         // show "讀入檔案完成!" under "文字檔轉檔" (information icon)
-  NoInputFile,       // the chosen name is not in folder transfile: "找不到檔案!" and the folder
+  NoInputFile,       // the chosen name is not in folder transfile: "找不到檔案!", the file looked for
   PositionsMissing,  // "未設定擷取位置，請設定後再使用此功能", then the positions window
   AccountInvalid,    // "請輸入託收人帳號或帳號檢核錯誤請重新輸入", focus to the account box
   Failed,            // a failure: message by its number, under "文字檔轉檔", critical icon

@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +9,7 @@
 
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
+#include "common/Failure.h"
 #include "common/NumberText.h"
 #include "diskette/DisketteButton.h"
 #include "platform/DriveList.h"
@@ -19,6 +19,7 @@
 #include "platform/MingFont.h"
 #include "platform/WindowPlacement.h"
 #include "shell/Form1.h"
+#include "text/TransferFolder.h"
 #include "text/frmscldata1.h"
 
 namespace zivozo {
@@ -83,17 +84,47 @@ void frmloadstu::setDisketteAvailable(bool available) {
 }
 
 void frmloadstu::Command1_Click() {
-  std::filesystem::path start = QDir::homePath().toStdString();
-  if (auto media = services_.media->RemovableMedia(); !media.empty()) start = media.front().root;
-  std::optional<ChosenFile> chosen = services_.files->OpenFile("開啟檔案", "所有檔案(*.*)|*.*", start);
+  // Only files in transfile can be read: the dialog opens there.
+  std::optional<ChosenFile> chosen =
+      services_.files->OpenFile("開啟檔案", "所有檔案(*.*)|*.*", AppPaths{services_.appDir}.transferDir());
   if (!chosen) {
     services_.boxes->Show("沒有選取任何檔案!", kTitle, MsgIcon::Information);
     return;
+  }
+  if (!IsInTransferFolder(services_.appDir, PathFromUtf8(chosen->fullPath)) && !offerCopyToTransferFolder(*chosen)) {
+    return;  // the earlier choice stays
   }
   values_.ChosenFileName = std::string(TrimBlanks(chosen->bareName));
   values_.ChosenFilePath = std::string(TrimBlanks(chosen->fullPath));
   cur_file_->setText(QString::fromStdString(values_.ChosenFilePath));
   Command2_->setEnabled(true);
+}
+
+bool frmloadstu::offerCopyToTransferFolder(ChosenFile& chosen) {
+  const std::filesystem::path source = PathFromUtf8(chosen.fullPath);
+  const std::filesystem::path target = TransferFolderCopy(services_.appDir, source);
+  const std::string folder = PathToUtf8(AppPaths{services_.appDir}.transferDir());
+  if (services_.boxes->Show("「" + chosen.bareName + "」不在 transfile 資料夾中：要讀入的檔案必須放在\n" + folder +
+                                "\n\n是否將它複製到 transfile 資料夾？",
+                            kTitle, MsgIcon::Information, MsgButtons::OkCancel) != MsgAnswer::Ok) {
+    return false;
+  }
+  std::error_code ec;
+  if (std::filesystem::exists(target, ec) &&
+      services_.boxes->Show("transfile 資料夾中已有「" + chosen.bareName + "」。\n是否以選取的檔案取代它？", kTitle,
+                            MsgIcon::Warning, MsgButtons::OkCancel) != MsgAnswer::Ok) {
+    return false;
+  }
+  try {
+    CopyIntoTransferFolder(services_.appDir, source);
+  } catch (const Failure& f) {
+    services_.boxes->Show("無法將「" + chosen.bareName + "」複製到 transfile 資料夾：\n" + f.description() +
+                              "\n錯誤代碼=" + std::to_string(f.number()),
+                          kTitle, MsgIcon::Critical);
+    return false;
+  }
+  chosen.fullPath = PathToUtf8(target);
+  return true;
 }
 
 void frmloadstu::Command2_Click() {

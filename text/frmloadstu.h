@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <string>
 
+#include "platform/FileDialog.h"
 #include "platform/WindowServices.h"
 #include "text/TextImport.h"
 
@@ -49,6 +50,10 @@ class frmloadstu : public QDialog {
   void setDisketteAvailable(bool available);
   // The store has just been emptied: the counters and the rejected rows follow it.
   void showEmptiedStore();
+  // A file chosen outside transfile: says it must be there and offers to copy
+  // it there (asking before replacing a file of that name). True when the copy
+  // was made; `chosen` then names the copy.
+  bool offerCopyToTransferFolder(ChosenFile& chosen);
 
   WindowServices services_;
   TextConversionValues& values_;

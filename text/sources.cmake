@@ -3,4 +3,5 @@ list(APPEND ZIVOZO_CORE_SOURCES
   text/TextPositions.cpp
   text/TextLine.cpp
   text/TextImport.cpp
+  text/TransferFolder.cpp
 )

@@ -50,8 +50,11 @@ class TextWindowsTest : public QObject {
   }
 
   // Chooses `name` in the conversion window through its file dialog.
+  std::string inTransfer(const std::string& name) { return PathToUtf8(AppPaths{app_->path()}.transferDir() / name); }
+
+  // Chooses `name` of folder transfile in the conversion window through its file dialog.
   void choose(frmloadstu& window, const std::string& name) {
-    files_.SetNextFile(ChosenFile{"/media/usb/" + name, name});
+    files_.SetNextFile(ChosenFile{inTransfer(name), name});
     window.Command1()->click();
   }
 
@@ -177,13 +180,53 @@ class TextWindowsTest : public QObject {
     QCOMPARE(boxes_.shown.back().icon, MsgIcon::Information);
     QVERIFY(!window.Command2()->isEnabled());
     choose(window, "a.txt");
-    QCOMPARE(window.cur_file()->text(), QString("/media/usb/a.txt"));
+    QCOMPARE(window.cur_file()->text(), QString::fromStdString(inTransfer("a.txt")));
     QVERIFY(window.Command2()->isEnabled());
     QCOMPARE(QString::fromStdString(files_.lastFilter), QString("所有檔案(*.*)|*.*"));
+    QCOMPARE(files_.lastInitialFolder, AppPaths{app_->path()}.transferDir());
     files_.SetNextFile(std::nullopt);
     window.Command1()->click();
-    QCOMPARE(window.cur_file()->text(), QString("/media/usb/a.txt"));
+    QCOMPARE(window.cur_file()->text(), QString::fromStdString(inTransfer("a.txt")));
     QVERIFY(window.Command2()->isEnabled());
+  }
+
+  // A file chosen outside transfile is named, with the folder it must be in,
+  // and copied there when the user agrees; a file of that name there is
+  // replaced only after a second question.
+  void aFileFromElsewhereIsOfferedACopyIntoTransfile() {
+    const std::filesystem::path outside = medium_->path() / "客戶.txt";
+    test::WriteBytes(outside, "new");
+    const ChosenFile chosen{PathToUtf8(outside), "客戶.txt"};
+    frmloadstu window(services(), values_);
+
+    files_.SetNextFile(chosen);
+    boxes_.SetNextAnswer(MsgAnswer::Cancel);
+    window.Command1()->click();
+    const auto& offer = boxes_.shown.back();
+    QVERIFY(QString::fromStdString(offer.text).startsWith("「客戶.txt」不在 transfile 資料夾中"));
+    QVERIFY(offer.text.find(PathToUtf8(AppPaths{app_->path()}.transferDir())) != std::string::npos);
+    QCOMPARE(offer.buttons, MsgButtons::OkCancel);
+    QVERIFY(!std::filesystem::exists(inTransfer("客戶.txt")));
+    QVERIFY(!window.Command2()->isEnabled());
+    QVERIFY(window.cur_file()->text().isEmpty());
+
+    files_.SetNextFile(chosen);
+    window.Command1()->click();  // OK: copied
+    QCOMPARE(test::ReadBytes(inTransfer("客戶.txt")), std::string("new"));
+    QCOMPARE(window.cur_file()->text(), QString::fromStdString(inTransfer("客戶.txt")));
+    QVERIFY(window.Command2()->isEnabled());
+
+    test::WriteBytes(outside, "newer");
+    files_.SetNextFile(chosen);
+    boxes_.SetNextAnswer(MsgAnswer::Ok);
+    boxes_.SetNextAnswer(MsgAnswer::Cancel);  // keep the file already there
+    window.Command1()->click();
+    QVERIFY(QString::fromStdString(boxes_.shown.back().text).startsWith("transfile 資料夾中已有「客戶.txt」"));
+    QCOMPARE(test::ReadBytes(inTransfer("客戶.txt")), std::string("new"));
+
+    files_.SetNextFile(chosen);
+    window.Command1()->click();  // OK twice: replaced
+    QCOMPARE(test::ReadBytes(inTransfer("客戶.txt")), std::string("newer"));
   }
 
   void importThenDisketteEndToEnd() {

@@ -121,7 +121,9 @@ TEST_F(Bc7convTest, EarlyEndsAndFailuresGoToStandardErrorAndNeverToTheDiskette) 
   } cases[] = {
       {"", "notes.txt", "請輸入託收人帳號或帳號檢核錯誤請重新輸入\n"},
       {"12345678904", "notes.txt", "請輸入託收人帳號或帳號檢核錯誤請重新輸入\n"},
-      {kAccount, "missing.txt", "找不到檔案!\n" + PathToUtf8(AppPaths{app_.path()}.transferDir()) + "\n"},
+      {kAccount, "missing.txt",
+       "找不到檔案!\n" + PathToUtf8(AppPaths{app_.path()}.transferDir() / "missing.txt") +
+           "\n要讀入的檔案必須放在 transfile 資料夾中\n"},
       {kAccount, "bad.txt", "錯誤發生;錯誤代碼=13\n第 2 行：型態不符合：金額「金額」不是數字\n"},
   };
   for (const auto& c : cases) {

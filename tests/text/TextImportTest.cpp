@@ -140,7 +140,7 @@ TEST_F(TextImportTest, EmptyFileFailsWith62AfterTheStoreWasEmptied) {
   EXPECT_EQ(state_.ImportedRowCount, 1);
 }
 
-TEST_F(TextImportTest, FileNotInTransferFolderNamesTheFolderAndChangesNothingElse) {
+TEST_F(TextImportTest, FileNotInTransferFolderIsNamedAndNothingElseChanges) {
   PutEarlierRow();
   test::WriteBytes(app_ / "elsewhere/in.txt", test::Big5(kValidA));
   test::WriteBytes(app_ / "ErrLog.txt", "old");
@@ -148,8 +148,8 @@ TEST_F(TextImportTest, FileNotInTransferFolderNamesTheFolderAndChangesNothingEls
   state_.ImportedRowCount = 9;
   TextImportResult r = Run(kAccount, "in.txt");
   EXPECT_EQ(r.outcome, TextImportOutcome::NoInputFile);
-  EXPECT_EQ(r.description, PathToUtf8(AppPaths{app_.path()}.transferDir()));
-  EXPECT_EQ(TextImportOutcomeMessage(r), "找不到檔案!\n" + r.description);
+  EXPECT_EQ(r.description, PathToUtf8(AppPaths{app_.path()}.transferDir() / "in.txt"));
+  EXPECT_EQ(TextImportOutcomeMessage(r), "找不到檔案!\n" + r.description + "\n要讀入的檔案必須放在 transfile 資料夾中");
   EXPECT_EQ(Rows().size(), 1u);
   EXPECT_EQ(state_.RejectedRowsText, "1.kept\r\n");
   EXPECT_EQ(state_.ImportedRowCount, 1);
