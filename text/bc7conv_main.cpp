@@ -19,6 +19,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Failure.h"
+#include "common/FileIo.h"
 #include "diskette/DetailList.h"
 #include "diskette/Diskette.h"
 #include "excel/ExcelImport.h"
@@ -221,11 +222,15 @@ int Run(int argc, char** argv) {
         if (!names.empty()) sheet = names.front();
       }
       result = ImportExcelSheet(appDir, *workbook, sheet, options.account, state);
-    } catch (const Failure& f) {
+    } catch (...) {
+      // Anything at all (lack of memory, a file-system error) ends in a
+      // numbered message, never in an abort.
+      const Failure f = CurrentFailure();
       std::cerr << f.number() << f.description() << '\n';
       return kExitFailed;
     }
     if (result.outcome != ExcelImportOutcome::Completed) {
+      if (result.outcome == ExcelImportOutcome::Failed) std::cerr << result.number;
       std::cerr << ExcelImportOutcomeMessage(result) << '\n';
       return kExitFailed;
     }
