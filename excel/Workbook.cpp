@@ -12,6 +12,7 @@
 #include "common/Failure.h"
 #include "common/FileIo.h"
 #include "excel/OdsWorkbook.h"
+#include "excel/WorkbookLimits.h"
 #include "excel/XlsxWorkbook.h"
 #include "excel/ZipPackage.h"
 #include "platform/LegacyWorkbookConverter.h"
@@ -118,8 +119,11 @@ std::unique_ptr<Workbook> ReadZipWorkbook(std::unique_ptr<ZipPackage> zip) {
   return ReadXlsxWorkbook(std::move(zip));
 }
 
-std::unique_ptr<Workbook> OpenWorkbook(const fs::path& path) {
-  std::string name = PathToUtf8(path.filename());
+namespace {
+
+// Opens the workbook with the program's own readers; a format they do not
+// read is Failure(fail::WorkbookFormatNotRead).
+std::unique_ptr<Workbook> OpenByContent(const fs::path& path, const std::string& name) {
   std::error_code ec;
   if (!fs::exists(path, ec)) throw Failure(fail::FileNotFound, "找不到檔案「" + PathToUtf8(path) + "」");
   if (!fs::is_regular_file(path, ec)) throw Failure(fail::WorkbookUnreadable, UnknownFormatText(name));
@@ -128,13 +132,52 @@ std::unique_ptr<Workbook> OpenWorkbook(const fs::path& path) {
   std::string head = FileHead(path, name, 8);
   if (head.starts_with("PK\x03\x04") || head.starts_with("PK\x05\x06"))
     return ReadZipWorkbook(std::make_unique<ZipPackage>(path, name));
-  if (head.starts_with("\xD0\xCF\x11\xE0")) return ReadXlsxWorkbook(ConvertLegacyWorkbook(path), name);
+  if (head.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+    throw Failure(fail::WorkbookFormatNotRead,
+                  "「" + name +
+                      "」是 Excel 97–2003 活頁簿（.xls），本程式無法直接讀取。請以試算表程式開啟，"
+                      "另存為 .xlsx 活頁簿後再匯入");
   if (IsEarlyBiff(head))
     throw Failure(fail::WorkbookFormatNotRead,
                   "「" + name +
                       "」是 Excel 2.x 至 4.0 的舊格式工作表，本程式無法直接讀取。請以試算表程式開啟，"
                       "另存為 .xlsx 活頁簿後再匯入");
   throw Failure(fail::WorkbookUnreadable, UnknownFormatText(name));
+}
+
+// A workbook of a format the program's own readers do not read, converted to
+// .xlsx by LibreOffice when it is installed; the converted file must open and
+// hold a worksheet.
+std::unique_ptr<Workbook> OpenThroughConverter(const fs::path& path, const std::string& name, const Failure& notRead) {
+  LegacyConverterSettings settings;
+  settings.maxOutputBytes = workbook_limits::kMaxFileBytes;
+  if (!LegacyConverterAvailable(settings))
+    throw Failure(
+        notRead.number(),
+        notRead.description() + "（試算表程式如 Excel 或 LibreOffice；安裝 LibreOffice 後，本程式會自動轉換此格式）");
+  std::string converted = ConvertLegacyWorkbook(path, settings);
+  std::unique_ptr<Workbook> book;
+  try {
+    book = ReadXlsxWorkbook(std::move(converted), name);
+  } catch (const Failure& f) {
+    if (f.number() != fail::WorkbookUnreadable && f.number() != fail::WorkbookFormatNotRead) throw;
+    throw Failure(fail::ConversionFailed, "LibreOffice 轉換「" + name + "」的結果無法讀取：" + f.description());
+  }
+  if (book->SheetNames().empty())
+    throw Failure(fail::ConversionFailed, "LibreOffice 轉換「" + name + "」的結果沒有工作表");
+  return book;
+}
+
+}  // namespace
+
+std::unique_ptr<Workbook> OpenWorkbook(const fs::path& path) {
+  const std::string name = PathToUtf8(path.filename());
+  try {
+    return OpenByContent(path, name);
+  } catch (const Failure& f) {
+    if (f.number() != fail::WorkbookFormatNotRead) throw;
+    return OpenThroughConverter(path, name, f);
+  }
 }
 
 std::string CellText(const CellValue& cell, std::int64_t row, std::int64_t column) {

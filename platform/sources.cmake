@@ -6,9 +6,11 @@ list(APPEND ZIVOZO_GUI_SOURCES
   platform/DriveList.cpp
   platform/FocusReturn.cpp
   platform/ArrowKeyNavigator.cpp
+  platform/BusyIndicator.cpp
   platform/QtDetailListPrinter.cpp
 )
 list(APPEND ZIVOZO_CORE_SOURCES
   platform/ExecutableFolder.cpp
+  platform/ChildProcess.cpp
   platform/LegacyWorkbookConverter.cpp
 )

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "excel/ScopedEnv.h"
 #include "excel/Workbook.h"
 #include "excel/WorkbookExpect.h"
 #include "excel/WorkbookFixture.h"
@@ -44,6 +45,7 @@ TEST(WorkbookKind, FilesOfOtherKindsAreRefusedNamingTheFormatsRead) {
       {"biff.xls", std::string("\x09\x08\x10\x00\x00\x06\x10\x00", 8), fail::WorkbookFormatNotRead, "biff.xls"},
   };
   test::TempDir dir;
+  test::WithoutConverter noConverter;  // with one, the formats not read are converted
   for (const auto& [name, bytes, number, words] : cases) {
     SCOPED_TRACE(name);
     test::WriteBytes(dir / name, bytes);
@@ -73,6 +75,7 @@ TEST(WorkbookKind, ZipPackagesAreToldApartByWhatTheyHold) {
        fail::WorkbookUnreadable,
        "不是本程式能讀取的活頁簿"},
   };
+  test::WithoutConverter noConverter;  // with one, the formats not read are converted
   for (const auto& [name, entries, number, words] : cases) {
     SCOPED_TRACE(name);
     test::WriteZip(dir / name, entries);

@@ -228,5 +228,29 @@ TEST_F(Bc7convTest, ConvertsAWorksheetToo) {
   EXPECT_EQ(Run(text).exitCode, 2);
 }
 
+// A workbook that only LibreOffice reads (an Excel 4.0 worksheet: a BIFF4
+// BOF record, then EOF) fails with a numbered message and exit status 1 when
+// LibreOffice is missing or the temporary folder does not exist.
+TEST_F(Bc7convTest, ConverterFailuresAreNumberedMessages) {
+  using namespace std::string_literals;
+  const std::filesystem::path book = scratch_ / "old.xls";
+  test::WriteBytes(book, "\x09\x04\x06\0\0\0\x10\0\0\0\x0A\0\0\0"s);
+  const std::vector<std::string> excel = {"excel",          "--account", kAccount, "--file",
+                                          PathToUtf8(book), "--app-dir", App()};
+  Outcome noOffice = Run(excel, BC7CONV_PATH, "env PATH=" + Quote(PathToUtf8(scratch_.path())));
+  EXPECT_EQ(noOffice.exitCode, 1);
+  EXPECT_EQ(noOffice.err.rfind("1006「old.xls」", 0), 0u) << noOffice.err;
+  EXPECT_NE(noOffice.err.find("另存為"), std::string::npos) << noOffice.err;
+  // A stand-in converter, so that the case does not depend on LibreOffice.
+  test::WriteBytes(scratch_ / "bin/soffice", "#!/bin/sh\nexit 0\n");
+  std::filesystem::permissions(scratch_ / "bin/soffice", std::filesystem::perms::owner_all);
+  Outcome noTemporary =
+      Run(excel, BC7CONV_PATH,
+          "env PATH=" + Quote(PathToUtf8(scratch_ / "bin")) + " TMPDIR=" + Quote(PathToUtf8(scratch_ / "gone")));
+  EXPECT_EQ(noTemporary.exitCode, 1);
+  EXPECT_EQ(noTemporary.err.rfind("76", 0), 0u) << noTemporary.err;
+  EXPECT_NE(noTemporary.err.find("old.xls"), std::string::npos) << noTemporary.err;
+}
+
 }  // namespace
 }  // namespace zivozo
