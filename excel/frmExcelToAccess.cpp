@@ -11,9 +11,11 @@
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
 #include "common/Failure.h"
+#include "common/FileIo.h"
 #include "diskette/DisketteButton.h"
 #include "excel/Workbook.h"
 #include "excel/frmscldata.h"
+#include "platform/BusyIndicator.h"
 #include "platform/DriveList.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBoxes.h"
@@ -29,7 +31,7 @@ constexpr const char* kAccountMessage = "請輸入託收人帳號11位或帳號�
 }  // namespace
 
 frmExcelToAccess::frmExcelToAccess(const WindowServices& services, ExcelConversionValues& values, QWidget* parent)
-    : QDialog(parent), services_(services), values_(values) {
+    : QDialog(parent), services_(services), values_(values), openWorkbook_(OpenWorkbook) {
   setObjectName("frmExcelToAccess");
   setWindowTitle("EXCEL轉檔");
   setFixedSize(TwipsToPixels(8550), TwipsToPixels(4260));
@@ -88,6 +90,8 @@ frmExcelToAccess::frmExcelToAccess(const WindowServices& services, ExcelConversi
 
 frmExcelToAccess::~frmExcelToAccess() = default;
 
+void frmExcelToAccess::setWorkbookOpener(WorkbookOpener opener) { openWorkbook_ = std::move(opener); }
+
 void frmExcelToAccess::setDisketteAvailable(bool available) {
   cmdMakeFloopy_->setEnabled(available);
   Drive1_->setEnabled(available);
@@ -105,16 +109,23 @@ void frmExcelToAccess::ChooseWorkbook() {
   std::optional<ChosenFile> chosen = services_.files->OpenFile("選擇 Excel 檔案", "Excel|*", services_.appDir);
   if (!chosen) return;  // a cancel shows nothing
   txtField_->setText(QString::fromStdString(chosen->fullPath));
+  // A large workbook takes a while to open: the window shows that it is busy
+  // and repaints meanwhile, and takes no input until the sheets are listed.
+  std::unique_ptr<Workbook> opened;
+  std::vector<std::string> names;
   try {
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    SpreadsheetLink_ = OpenWorkbook(PathFromUtf8(chosen->fullPath));
-    QApplication::restoreOverrideCursor();
-  } catch (const Failure& f) {
-    QApplication::restoreOverrideCursor();
+    RunWhileBusy(this, "開啟活頁簿中，請稍候…", [&] {
+      opened = openWorkbook_(PathFromUtf8(chosen->fullPath));
+      names = opened->SheetNames();
+    });
+  } catch (...) {
+    // Anything at all, lack of memory too, ends in a numbered message.
+    const Failure f = CurrentFailure();
     services_.boxes->Show(std::to_string(f.number()) + f.description(), "");
     return;
   }
-  for (const std::string& name : SpreadsheetLink_->SheetNames()) cmbWorksheets_->addItem(QString::fromStdString(name));
+  SpreadsheetLink_ = std::move(opened);
+  for (const std::string& name : names) cmbWorksheets_->addItem(QString::fromStdString(name));
   cmbWorksheets_->setCurrentIndex(cmbWorksheets_->count() > 0 ? 0 : -1);
   cmdChoose_->setEnabled(true);
   Command1_->setEnabled(true);

@@ -2,6 +2,8 @@
 // The Excel conversion window: workbook and worksheet choice, collector
 // account, import, the rejected rows, and the diskette.
 #include <QDialog>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "excel/ExcelImport.h"
@@ -43,6 +45,11 @@ class frmExcelToAccess : public QDialog {
   DriveList* Drive1() const { return Drive1_; }
   QProgressBar* ProgressBar1() const { return ProgressBar1_; }
 
+  // How a chosen workbook is opened (OpenWorkbook; tests stand in for it). It
+  // runs on a worker thread.
+  using WorkbookOpener = std::function<std::unique_ptr<Workbook>(const std::filesystem::path&)>;
+  void setWorkbookOpener(WorkbookOpener opener);
+
  private:
   void ChooseWorkbook();
   void ImportExcelSheet_Click();
@@ -56,6 +63,7 @@ class frmExcelToAccess : public QDialog {
   // The chosen workbook, open from its choice until another is chosen or the
   // window closes.
   std::unique_ptr<Workbook> SpreadsheetLink_;
+  WorkbookOpener openWorkbook_;
 
   QLineEdit* txtField_;
   QPushButton* cmdChoose_;

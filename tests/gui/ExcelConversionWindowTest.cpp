@@ -8,11 +8,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
+#include <future>
+#include <new>
+#include <thread>
 
 #include "GuiSupport.h"
 #include "TestSupport.h"
 #include "common/AppPaths.h"
+#include "excel/Workbook.h"
 #include "excel/frmExcelToAccess.h"
+#include "platform/BusyIndicator.h"
 #include "platform/DriveList.h"
 #include "platform/ScriptedFileDialog.h"
 #include "platform/ScriptedMessageBoxes.h"
@@ -139,6 +144,52 @@ class ExcelConversionWindowTest : public QObject {
     choose(window, *app_ / "not-a-workbook.xlsx");
     QCOMPARE(boxes_.shown.size(), size_t(1));
     QVERIFY(QString::fromStdString(boxes_.shown[0].text).contains("not-a-workbook.xlsx"));
+    QCOMPARE(window.cmbWorksheets()->count(), 0);
+    QVERIFY(!window.Command1()->isEnabled());
+  }
+
+  // Opening runs off the window's thread: a box with a running bar stands over
+  // the window, modal, until the sheets are listed.
+  void openingShowsABusyBoxUntilTheSheetsAreListed() {
+    frmExcelToAccess window(services(), values_);
+    window.show();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread::id openedOn;
+    window.setWorkbookOpener([&](const std::filesystem::path& path) {
+      openedOn = std::this_thread::get_id();
+      released.wait();
+      return OpenWorkbook(path);
+    });
+    QString busyText;
+    bool modalOverWindow = false, running = false;
+    QTimer::singleShot(0, [&] {
+      // Inside the window's wait: whatever is seen, the opening is let go.
+      auto* busy = qobject_cast<BusyDialog*>(QApplication::activeModalWidget());
+      if (busy != nullptr) {
+        busyText = busy->findChild<QLabel*>("BusyText")->text();
+        modalOverWindow = busy->isVisible() && busy->parentWidget() == &window;
+        running = busy->findChild<QProgressBar*>("BusyBar")->maximum() == 0;
+      }
+      release.set_value();
+    });
+    choose(window, *app_ / "notes.xlsx");
+    QCOMPARE(busyText, QString("開啟活頁簿中，請稍候…"));
+    QVERIFY(modalOverWindow);
+    QVERIFY(running);
+    QVERIFY(openedOn != std::this_thread::get_id());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(window.cmbWorksheets()->count(), 3);
+    QVERIFY(window.Command1()->isEnabled());
+  }
+
+  // Any failure of the opening, lack of memory too, is a numbered message.
+  void aFailureWhileOpeningIsANumberedMessage() {
+    frmExcelToAccess window(services(), values_);
+    window.setWorkbookOpener([](const std::filesystem::path&) -> std::unique_ptr<Workbook> { throw std::bad_alloc(); });
+    choose(window, *app_ / "notes.xlsx");
+    QCOMPARE(boxes_.shown.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(boxes_.shown[0].text), QString("7記憶體不足"));
     QCOMPARE(window.cmbWorksheets()->count(), 0);
     QVERIFY(!window.Command1()->isEnabled());
   }
