@@ -8,6 +8,7 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <unordered_set>
 #include <vector>
 
@@ -318,6 +319,8 @@ bool ParsePart(const ZipPackage& zip, const std::string& name, XmlHandler& handl
 
   auto check = [&](XML_Status status) {
     if (state.failure) std::rethrow_exception(state.failure);
+    // The parser's own lack of memory is no fault of the file.
+    if (status == XML_STATUS_ERROR && XML_GetErrorCode(parser) == XML_ERROR_NO_MEMORY) throw std::bad_alloc();
     if (status == XML_STATUS_ERROR)
       ThrowUnreadable(zip.fileName(), name + " 第 " + std::to_string(XML_GetCurrentLineNumber(parser)) + " 行：" +
                                           XML_ErrorString(XML_GetErrorCode(parser)));
