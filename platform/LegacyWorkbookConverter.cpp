@@ -29,10 +29,14 @@ fs::path TemporaryFolder(const std::string& what) {
 }
 
 // Removes the scratch folders of conversions whose process no longer runs
-// (a program killed in the middle of one), found by their names.
-void RemoveAbandonedFolders(const fs::path& temporary) {
+// (a program killed in the middle of one), found by their names. A folder is
+// removed only when it is older than `age` too (no conversion lasts longer
+// than its time-out), so that the folder of a running conversion whose
+// process this one cannot see (another container sharing the folder) stays.
+void RemoveAbandonedFolders(const fs::path& temporary, std::chrono::milliseconds age) {
   std::error_code ec;
   const std::string prefix = kConverterFolderPrefix;
+  const auto before = fs::file_time_type::clock::now() - age;
   for (fs::directory_iterator it(temporary, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.rfind(prefix, 0) != 0) continue;
@@ -40,6 +44,9 @@ void RemoveAbandonedFolders(const fs::path& temporary) {
     char* stop = nullptr;
     const long pid = std::strtol(rest.c_str(), &stop, 10);
     if (stop == rest.c_str() || *stop != '-' || ProcessIsRunning(pid)) continue;
+    std::error_code timeError;
+    const auto written = fs::last_write_time(it->path(), timeError);
+    if (timeError || written > before) continue;
     std::error_code ignore;
     fs::remove_all(it->path(), ignore);
   }
@@ -127,7 +134,7 @@ std::string ConvertLegacyWorkbook(const fs::path& source, const LegacyConverterS
   if (filter.empty()) throw Failure(fail::ConversionFailed, "「" + what + "」不是可轉換的 Excel 活頁簿，它可能已損壞");
 
   const fs::path temporary = TemporaryFolder(what);
-  RemoveAbandonedFolders(temporary);
+  RemoveAbandonedFolders(temporary, settings.timeout + std::chrono::minutes(1));
   ScratchFolder scratch(temporary, what);
   // The converter works on a copy under a plain name: the output's name is
   // then known, and whatever the converter leaves beside its input (lock

@@ -34,7 +34,7 @@ std::string LegacyImportFilter(std::string_view head);
 // 0700, named after this process) holding a copy of the workbook and a
 // LibreOffice profile of its own; the folder is removed before returning,
 // also after a failure or a time-out, and a folder left by a process that no
-// longer runs is removed at the next conversion. Throws
+// longer runs is removed at a later conversion (once older than the time-out). Throws
 // Failure(fail::ConversionFailed), naming the file, when the file is of no
 // kind the converter reads, when the program cannot be started, does not
 // finish within the time-out (it and its helpers are then killed) or leaves no

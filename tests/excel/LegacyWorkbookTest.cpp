@@ -213,19 +213,24 @@ TEST_F(LegacyWorkbook, AKilledProgramLeavesNoConverterAndNoCopy) {
 }
 
 // Scratch folders are named after their process: the next conversion removes
-// those of processes that no longer run and keeps those of running ones.
+// the old ones of processes that no longer run and keeps the others.
 TEST_F(LegacyWorkbook, LeftoversOfAKilledRunAreRemovedAtTheNextConversion) {
   pid_t gone = fork();
   if (gone == 0) _exit(0);
   waitpid(gone, nullptr, 0);
   const fs::path abandoned = temporary_ / (kConverterFolderPrefix + std::to_string(gone) + "-1");
   const fs::path running = temporary_ / (kConverterFolderPrefix + std::to_string(getpid()) + "-1");
-  test::WriteBytes(abandoned / "input", "copy of a workbook");
-  test::WriteBytes(running / "input", "copy of a workbook");
+  const fs::path young = temporary_ / (kConverterFolderPrefix + std::to_string(gone) + "-2");
+  for (const fs::path& folder : {abandoned, running, young}) test::WriteBytes(folder / "input", "copy of a workbook");
+  // Older than any conversion lasts, except the young one: a conversion may
+  // still be running in a process this one cannot see.
+  for (const fs::path& folder : {abandoned, running})
+    fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
   FakeSoffice soffice("exit 0");
   EXPECT_FAILURE(OpenWorkbook(Excel4()), fail::ConversionFailed);
   EXPECT_FALSE(fs::exists(abandoned));
   EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(young));
 }
 
 // LibreOffice itself reads the Excel 4.0 worksheet, Big5 text included.
