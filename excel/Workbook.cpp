@@ -13,6 +13,7 @@
 #include "common/FileIo.h"
 #include "excel/OdsWorkbook.h"
 #include "excel/WorkbookLimits.h"
+#include "excel/XlsWorkbook.h"
 #include "excel/XlsxWorkbook.h"
 #include "excel/ZipPackage.h"
 #include "platform/LegacyWorkbookConverter.h"
@@ -132,11 +133,7 @@ std::unique_ptr<Workbook> OpenByContent(const fs::path& path, const std::string&
   std::string head = FileHead(path, name, 8);
   if (head.starts_with("PK\x03\x04") || head.starts_with("PK\x05\x06"))
     return ReadZipWorkbook(std::make_unique<ZipPackage>(path, name));
-  if (head.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
-    throw Failure(fail::WorkbookFormatNotRead,
-                  "「" + name +
-                      "」是 Excel 97–2003 活頁簿（.xls），本程式無法直接讀取。請以試算表程式開啟，"
-                      "另存為 .xlsx 活頁簿後再匯入");
+  if (head.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return ReadXlsWorkbook(path, name);
   if (IsEarlyBiff(head))
     throw Failure(fail::WorkbookFormatNotRead,
                   "「" + name +

@@ -5,10 +5,12 @@ list(APPEND ZIVOZO_CORE_SOURCES
 )
 # The workbook reader.
 list(APPEND ZIVOZO_CORE_SOURCES
+  excel/CompoundFile.cpp
   excel/IsoDates.cpp
   excel/OdsWorkbook.cpp
   excel/SheetCells.cpp
   excel/Workbook.cpp
+  excel/XlsWorkbook.cpp
   excel/XlsxWorkbook.cpp
   excel/ZipPackage.cpp
 )
