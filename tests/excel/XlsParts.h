@@ -232,39 +232,23 @@ constexpr std::uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSector = 0xFF
 // root storage. Streams under 4096 bytes go into the mini stream, as the format
 // asks. The first stream of 4096 bytes or more starts at sector 0.
 inline std::string CompoundFile(const std::vector<std::pair<std::string, std::string>>& streams) {
-  std::vector<std::uint32_t> fat;
-  std::string sectors;  // sector data in order
-  auto addChain = [&](const std::string& bytes) -> std::uint32_t {
+  // Appends a chain of `unit`-byte units holding `bytes` to `data`, linked in `table`.
+  auto chain = [](std::vector<std::uint32_t>& table, std::string& data, const std::string& bytes,
+                  std::size_t unit) -> std::uint32_t {
     if (bytes.empty()) return kEnd;
-    std::uint32_t first = static_cast<std::uint32_t>(fat.size());
-    std::size_t count = (bytes.size() + 511) / 512;
+    std::uint32_t first = static_cast<std::uint32_t>(table.size());
+    std::size_t count = (bytes.size() + unit - 1) / unit;
     for (std::size_t i = 0; i < count; ++i)
-      fat.push_back(i + 1 < count ? first + static_cast<std::uint32_t>(i) + 1 : kEnd);
-    std::string padded = bytes;
-    padded.resize(count * 512, '\0');
-    sectors += padded;
+      table.push_back(i + 1 < count ? first + static_cast<std::uint32_t>(i) + 1 : kEnd);
+    data += bytes + std::string(count * unit - bytes.size(), '\0');
     return first;
   };
-  std::string mini;
-  std::vector<std::uint32_t> miniFat;
+  std::vector<std::uint32_t> fat, miniFat;
+  std::string sectors, mini;  // the data of the sectors and of the mini stream, in order
+  auto addChain = [&](const std::string& bytes) { return chain(fat, sectors, bytes, 512); };
   std::vector<std::pair<std::uint32_t, std::uint64_t>> starts;  // start and size of each stream
   for (const auto& [name, bytes] : streams) {
-    if (bytes.size() >= 4096) {
-      starts.emplace_back(addChain(bytes), bytes.size());
-      continue;
-    }
-    if (bytes.empty()) {
-      starts.emplace_back(kEnd, 0);
-      continue;
-    }
-    std::uint32_t first = static_cast<std::uint32_t>(miniFat.size());
-    std::size_t count = (bytes.size() + 63) / 64;
-    for (std::size_t i = 0; i < count; ++i)
-      miniFat.push_back(i + 1 < count ? first + static_cast<std::uint32_t>(i) + 1 : kEnd);
-    std::string padded = bytes;
-    padded.resize(count * 64, '\0');
-    mini += padded;
-    starts.emplace_back(first, bytes.size());
+    starts.emplace_back(bytes.size() >= 4096 ? addChain(bytes) : chain(miniFat, mini, bytes, 64), bytes.size());
   }
   std::uint32_t miniStart = addChain(mini);
   std::string miniFatBytes;
