@@ -181,6 +181,7 @@ ExcelImportResult ImportExcelSheet(const std::filesystem::path& appDir, const Wo
     auto store = CollectionStore::Open(AppPaths{appDir}.database());
     store.ClearCollectionItems(false);
     state.RejectedRowsText.clear();
+    state.RejectedRows.clear();
     // The counters follow the store at once: ImportedRowCount − 1 is what the
     // diskette writer reads, and the store has just been emptied, even when the
     // import ends before its first row.
@@ -203,7 +204,8 @@ ExcelImportResult ImportExcelSheet(const std::filesystem::path& appDir, const Wo
     for (row = 1; row <= lastRow; ++row) {
       CollectionItem item = reader.Item(row);
       item.a7 = a7;
-      const ItemClass kind = ClassifyItem(item, kNoteHeading);
+      const ItemVerdict verdict = JudgeItem(item, kNoteHeading);
+      const ItemClass kind = verdict.kind;
       if (kind == ItemClass::Valid) {
         try {
           store.InsertCollectionItem(item);
@@ -214,6 +216,7 @@ ExcelImportResult ImportExcelSheet(const std::filesystem::path& appDir, const Wo
         ++state.ImportedRowCount;
       } else if (IsRejected(kind)) {
         state.RejectedRowsText += RejectedRowLine(state.RejectedRowCount, item);
+        state.RejectedRows.push_back({state.RejectedRowCount, row, verdict.field, verdict.Reason(), item});
         if (progress.rowRejected) progress.rowRejected(state.RejectedRowCount);
         ++state.RejectedRowCount;
       }

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "text/RejectedRows.h"
 
 namespace zivozo {
 
@@ -11,9 +14,10 @@ class Workbook;
 
 // Values the Excel conversion window keeps for the whole run.
 struct ExcelImportState {
-  std::int64_t ImportedRowCount = 1;  // rows inserted by the last import + 1
-  std::int64_t RejectedRowCount = 1;  // rows rejected by the last import + 1
-  std::string RejectedRowsText;       // one line per rejected row, CR LF ended
+  std::int64_t ImportedRowCount = 1;      // rows inserted by the last import + 1
+  std::int64_t RejectedRowCount = 1;      // rows rejected by the last import + 1
+  std::string RejectedRowsText;           // one line per rejected row, CR LF ended
+  std::vector<RejectedRow> RejectedRows;  // beside each line of RejectedRowsText: its worksheet row and reason
 };
 
 enum class ExcelImportOutcome {

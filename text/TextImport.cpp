@@ -33,26 +33,6 @@ bool RequiredPositionsSet(const TextFieldPositions& positions) {
   return true;
 }
 
-// Calls `each` with every line of `bytes` and its 1-based number. CR LF, CR
-// alone and LF alone each end a line; text after the last line end is a line
-// of its own, a line end at the very end starts none.
-template <typename Each>
-void ForEachLine(std::string_view bytes, Each&& each) {
-  std::size_t pos = 0;
-  std::int64_t number = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(pos, end - pos);
-    pos = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
-    each(line, ++number);
-  }
-}
-
-// A line of blanks only is no note, like an empty row of a worksheet. Blanks
-// and tabs are never part of a Big5 double-byte character, so the raw bytes tell.
-bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
-
 TextImportResult Ended(TextImportOutcome outcome, std::string description = {}) {
   return {.outcome = outcome, .description = std::move(description)};
 }
@@ -87,6 +67,7 @@ TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareN
     auto store = CollectionStore::Open(paths.database());
     store.ClearCollectionItems(true);
     state.RejectedRowsText.clear();
+    state.RejectedRows.clear();
     if (progress.storeCleared) progress.storeCleared();
 
     const TextFieldPositions positions = ReadTextPositions(appDir);
@@ -100,19 +81,19 @@ TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareN
     if (bytes.empty()) throw Failure(fail::InputPastEnd, "檔案「" + PathToUtf8(input) + "」是空的");
 
     const TextLineCutter cutter(positions);
-    ForEachLine(bytes, [&](std::string_view line, std::int64_t number) {
+    ForEachTextLine(bytes, [&](std::string_view line, std::int64_t number) {
       lineNumber = number;
-      if (IsBlankLine(line)) return;
-      CollectionItem item = cutter.Cut(line);
-      item.a7 = a7;
-      TextLineClass kind = ClassifyTextItem(item);
-      if (kind == TextLineClass::Valid) {
+      auto [item, verdict] = ClassifyTextLine(cutter, line);
+      if (verdict.kind == TextLineClass::Valid) {
+        item.a7 = a7;
         store.InsertCollectionItem(item);
         if (progress.rowImported) progress.rowImported(state.ImportedRowCount);
         ++state.ImportedRowCount;
-      } else if (IsRejected(kind)) {
+      } else if (IsRejected(verdict.kind)) {
+        item.a7 = a7;
         if (progress.rowRejected) progress.rowRejected(state.RejectedRowCount);
         state.RejectedRowsText += RejectedRowLine(state.RejectedRowCount, item);
+        state.RejectedRows.push_back({state.RejectedRowCount, number, verdict.field, verdict.Reason(), item});
         ++state.RejectedRowCount;
       }
     });

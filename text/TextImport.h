@@ -4,14 +4,18 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "text/RejectedRows.h"
 
 namespace zivozo {
 
 // Values a text conversion window keeps for the whole run.
 struct TextImportState {
-  std::int64_t ImportedRowCount = 1;  // rows inserted by the last import + 1
-  std::int64_t RejectedRowCount = 1;  // rows rejected by the last import + 1
-  std::string RejectedRowsText;       // one line per rejected row, CR LF ended
+  std::int64_t ImportedRowCount = 1;      // rows inserted by the last import + 1
+  std::int64_t RejectedRowCount = 1;      // rows rejected by the last import + 1
+  std::string RejectedRowsText;           // one line per rejected row, CR LF ended
+  std::vector<RejectedRow> RejectedRows;  // beside each line of RejectedRowsText: its input line and reason
 };
 
 enum class TextImportOutcome {

@@ -1,5 +1,6 @@
 #include "text/TextLine.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/Cp950.h"
@@ -71,34 +72,76 @@ CollectionItem TextLineCutter::Cut(std::string_view line) const {
 
 TextLineClass ClassifyTextItem(const CollectionItem& item) { return ClassifyItem(item, "票據號碼"); }
 
-ItemClass ClassifyItem(const CollectionItem& item, std::string_view noteHeading) {
-  std::string_view note = TrimBlanks(item.a1), due = TrimBlanks(item.a2), payer = TrimBlanks(item.a3),
-                   amount = TrimBlanks(item.a4), bank = TrimBlanks(item.a6);
+ClassedItem ClassifyTextLine(const TextLineCutter& cutter, std::string_view line) {
+  // Blanks and tabs are never part of a Big5 double-byte character, so the raw bytes tell.
+  if (line.find_first_not_of(" \t") == std::string_view::npos) return {{}, {ItemClass::Skipped, {}, "空白列"}};
+  CollectionItem item = cutter.Cut(line);
+  ItemVerdict verdict = JudgeItem(item, "票據號碼");
+  return {std::move(item), std::move(verdict)};
+}
 
-  if (LenMbcs(note) == 7 && LenMbcs(due) == 7 && LenMbcs(payer) == 14 && LenMbcs(amount) == 12 && LenMbcs(bank) == 7 &&
-      !HasBlank(note) && !HasBlank(due) && !HasBlank(payer) && !HasBlank(amount) && !HasBlank(bank) &&
-      IsPositiveNumber(amount)) {
-    return ItemClass::Valid;
-  }
+ItemClass ClassifyItem(const CollectionItem& item, std::string_view noteHeading) {
+  return JudgeItem(item, noteHeading).kind;
+}
+
+ItemVerdict JudgeItem(const CollectionItem& item, std::string_view noteHeading) {
+  // The five fields the classification looks at, trimmed, with the width a
+  // stored item has and the word a column heading in that field holds.
+  struct Checked {
+    const char* name;
+    std::string_view text;
+    std::size_t width;
+    std::string_view heading;
+  };
+  const std::array<Checked, 5> fields = {{
+      {"票據號碼", TrimBlanks(item.a1), 7, noteHeading},
+      {"到期日", TrimBlanks(item.a2), 7, "到期日"},
+      {"付款帳號", TrimBlanks(item.a3), 14, "帳號"},
+      {"金額", TrimBlanks(item.a4), 12, "金額"},
+      {"付款行代號", TrimBlanks(item.a6), 7, "代號"},
+  }};
+  const Checked &note = fields[0], &due = fields[1], &payer = fields[2], &amount = fields[3];
+
+  bool valid = IsPositiveNumber(amount.text);
+  for (const Checked& f : fields) valid = valid && LenMbcs(f.text) == f.width && !HasBlank(f.text);
+  if (valid) return {ItemClass::Valid, {}, {}};
 
   // A field that holds its column heading does not make a line rejected.
-  auto blankNotHeading = [](std::string_view text, std::string_view heading) {
-    return HasBlank(text) && !Contains(text, heading);
-  };
-  if (blankNotHeading(note, noteHeading) || blankNotHeading(due, "到期日") || blankNotHeading(payer, "帳號") ||
-      (!amount.empty() && blankNotHeading(amount, "金額")) || blankNotHeading(bank, "代號")) {
-    return ItemClass::RejectedInnerBlank;
+  for (const Checked& f : fields) {
+    if (&f == &amount && f.text.empty()) continue;
+    if (HasBlank(f.text) && !Contains(f.text, f.heading)) return {ItemClass::RejectedInnerBlank, f.name, "含有空白"};
   }
 
-  int empty = note.empty() + due.empty() + payer.empty() + amount.empty() + bank.empty();
-  if (empty == 1) return ItemClass::RejectedEmptyField;
+  int empty = 0;
+  const Checked* emptyField = nullptr;
+  for (const Checked& f : fields) {
+    if (f.text.empty()) {
+      ++empty;
+      emptyField = &f;
+    }
+  }
+  if (empty == 1) return {ItemClass::RejectedEmptyField, emptyField->name, "空白"};
 
   // Heading ("票據號碼") and total ("合計") lines pass without being listed.
-  if (!HasBlank(note) && !Contains(note, "票據") && !Contains(note, "合計") && LenMbcs(note) < 7 && !note.empty() &&
-      !due.empty() && !payer.empty()) {
-    return ItemClass::RejectedShortNote;
+  if (!HasBlank(note.text) && !Contains(note.text, "票據") && !Contains(note.text, "合計") && LenMbcs(note.text) < 7 &&
+      !note.text.empty() && !due.text.empty() && !payer.text.empty()) {
+    return {ItemClass::RejectedShortNote, note.name, "不足 7 位"};
   }
-  return ItemClass::Skipped;
+
+  // Skipped: say what the row is, or what keeps it from being stored.
+  if (empty == static_cast<int>(fields.size())) return {ItemClass::Skipped, {}, "空白列"};
+  if (Contains(note.text, "合計")) return {ItemClass::Skipped, {}, "合計列"};
+  for (const Checked& f : fields) {
+    if (Contains(f.text, f.heading)) return {ItemClass::Skipped, {}, "標題列"};
+  }
+  if (empty > 1) return {ItemClass::Skipped, {}, "有 " + std::to_string(empty) + " 個欄位空白"};
+  for (const Checked& f : fields) {
+    if (&f == &amount && !ReadNumber(f.text)) return {ItemClass::Skipped, f.name, "不是數字"};
+    if (LenMbcs(f.text) != f.width || HasBlank(f.text)) {
+      return {ItemClass::Skipped, f.name, "不是 " + std::to_string(f.width) + " 位"};
+    }
+  }
+  return {ItemClass::Skipped, amount.name, "不大於 0"};
 }
 
 std::string RejectedRowLine(std::int64_t number, const CollectionItem& item) {

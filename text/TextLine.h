@@ -56,17 +56,62 @@ enum class TextLineClass {
 // What an import does with an item, whichever path it came from.
 using ItemClass = TextLineClass;
 
+// What an import does with an item, and why: for an item not stored, the
+// field and the rule it broke.
+struct ItemVerdict {
+  ItemClass kind = ItemClass::Valid;
+  std::string field;  // "付款帳號"; empty when the rule is about the whole row
+  std::string rule;   // "空白"
+
+  // "付款帳號：空白", or the rule alone when no field is named; empty for a stored item.
+  std::string Reason() const { return field.empty() ? rule : field + "：" + rule; }
+};
+
 // Classifies an item by its note number, due date, payer account, amount and
 // bank code, trimmed and counted in code page 950 bytes. A note number holding
 // a blank is taken for the column heading, and does not reject the item, when
 // it contains `noteHeading` (the text file's heading is "票據號碼", the
-// worksheet's "票據").
+// worksheet's "票據"). Rejected items name the first field, in that order,
+// that breaks the rule that rejects them: "含有空白", "空白" (the one empty
+// field), "不足 7 位" (the note number). Skipped items say why they were
+// passed over: "空白列", "標題列", "合計列", "有 N 個欄位空白", or the first
+// field that a stored item could not have ("金額：不大於 0", "付款帳號：不是 14 位").
+ItemVerdict JudgeItem(const CollectionItem& item, std::string_view noteHeading);
+
+// JudgeItem's class alone.
 ItemClass ClassifyItem(const CollectionItem& item, std::string_view noteHeading);
 
 // The text path's classification: ClassifyItem with the heading "票據號碼".
 TextLineClass ClassifyTextItem(const CollectionItem& item);
 
 inline bool IsRejected(TextLineClass c) { return c != TextLineClass::Valid && c != TextLineClass::Skipped; }
+
+// An item as an import worked it out, and what the import does with it.
+struct ClassedItem {
+  CollectionItem item;
+  ItemVerdict verdict;
+};
+
+// Calls `each(line, number)` with every line of the code page 950 `bytes` and
+// its 1-based number. CR LF, CR alone and LF alone each end a line; text after
+// the last line end is a line of its own, a line end at the very end starts none.
+template <typename Each>
+void ForEachTextLine(std::string_view bytes, Each&& each) {
+  std::size_t pos = 0;
+  std::int64_t number = 0;
+  while (pos < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string_view::npos) end = bytes.size();
+    std::string_view line = bytes.substr(pos, end - pos);
+    pos = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
+    each(line, ++number);
+  }
+}
+
+// One line as the text import takes it: a line of blanks only is no note and
+// is skipped ("空白列") without being cut; any other line is cut and judged by
+// the text path's rules. a7 is left empty. Throws what Cut throws.
+ClassedItem ClassifyTextLine(const TextLineCutter& cutter, std::string_view line);
 
 // The line of the rejected-rows text: "N." then note number, due date, payer
 // account, amount, 角分 and bank code as worked out, separated by blanks, CR LF.

@@ -4,4 +4,5 @@ list(APPEND ZIVOZO_CORE_SOURCES
   text/TextLine.cpp
   text/TextImport.cpp
   text/TransferFolder.cpp
+  text/RejectedRows.cpp
 )

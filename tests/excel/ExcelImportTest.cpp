@@ -63,7 +63,7 @@ class ExcelImportTest : public ::testing::Test {
   }
   void PutEarlierRow() {
     CollectionStore::Open(app_ / "ldb/school.mdb").InsertCollectionItem(StoredValid("9999999"));
-    state_ = {.ImportedRowCount = 2, .RejectedRowCount = 3, .RejectedRowsText = "1.x\r\n2.y\r\n"};
+    state_ = {.ImportedRowCount = 2, .RejectedRowCount = 3, .RejectedRowsText = "1.x\r\n2.y\r\n", .RejectedRows = {}};
   }
 
   test::TempDir app_;

@@ -87,6 +87,14 @@ TEST_F(TextImportTest, StoresValidLinesListsRejectedOnesAndPassesHeadingsAndTota
   EXPECT_EQ(state_.RejectedRowsText,
             "1.AB12     1151231 12345678901234 000000002000 00 0040018\r\n"
             "2.0001235 1151231                000000001500 00 0040018\r\n");
+  // Beside each rejected line: its input line and the rule it broke.
+  ASSERT_EQ(state_.RejectedRows.size(), 2u);
+  EXPECT_EQ(state_.RejectedRows[0].sourceRow, 3);
+  EXPECT_EQ(state_.RejectedRows[0].reason, "票據號碼：不足 7 位");
+  EXPECT_EQ(state_.RejectedRows[1].number, 2);
+  EXPECT_EQ(state_.RejectedRows[1].sourceRow, 6);
+  EXPECT_EQ(state_.RejectedRows[1].reason, "付款帳號：空白");
+  EXPECT_EQ(state_.RejectedRows[1].item.a1, "0001235");
   EXPECT_EQ(state_.ImportedRowCount, 4);
   EXPECT_EQ(state_.RejectedRowCount, 3);
   EXPECT_EQ(imported_, (std::vector<std::int64_t>{1, 2, 3}));
