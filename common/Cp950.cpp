@@ -32,21 +32,35 @@ ConverterPtr OpenConverter() {
   return conv;
 }
 
-// One converter per thread for encoding (stops on unmappable characters) and
-// one for decoding (substitutes), opened once: opening costs far more than a
-// short conversion.
-UConverter* Encoder() {
-  thread_local ConverterPtr conv = [] {
-    ConverterPtr c = OpenConverter();
-    UErrorCode status = U_ZERO_ERROR;
+// A converter that stops, instead of substituting, at a character it cannot
+// convert: from Unicode (encoding) or to Unicode (decoding).
+enum class StopOn { Encoding, Decoding };
+ConverterPtr OpenStopping(StopOn direction) {
+  ConverterPtr c = OpenConverter();
+  UErrorCode status = U_ZERO_ERROR;
+  if (direction == StopOn::Encoding) {
     ucnv_setFromUCallBack(c.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    return c;
-  }();
+  } else {
+    ucnv_setToUCallBack(c.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+  }
+  return c;
+}
+
+// One converter per thread for encoding (stops on unmappable characters),
+// one for decoding (substitutes) and one for checking bytes (stops), opened
+// once: opening costs far more than a short conversion.
+UConverter* Encoder() {
+  thread_local ConverterPtr conv = OpenStopping(StopOn::Encoding);
   return conv.get();
 }
 
 UConverter* Decoder() {
   thread_local ConverterPtr conv = OpenConverter();
+  return conv.get();
+}
+
+UConverter* StrictDecoder() {
+  thread_local ConverterPtr conv = OpenStopping(StopOn::Decoding);
   return conv.get();
 }
 
@@ -124,6 +138,26 @@ std::string Decode(std::string_view bytes) {
                             static_cast<int32_t>(bytes.size()), &status);
   if (U_FAILURE(status)) return std::string();
   return Utf16ToUtf8(u16.data(), n);
+}
+
+std::size_t FirstInvalidByte(std::string_view bytes) {
+  UConverter* conv = StrictDecoder();
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Single bytes below 0x80 are ASCII; any other byte leads a two-byte character.
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= bytes.size()) return i;
+    ucnv_resetToUnicode(conv);
+    UChar u16[4];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUChars(conv, u16, 4, bytes.data() + i, 2, &status);
+    if (U_FAILURE(status)) return i;
+    i += 2;
+  }
+  return std::string_view::npos;
 }
 
 std::size_t ByteLength(std::string_view utf8) {

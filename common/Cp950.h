@@ -21,6 +21,11 @@ bool TryEncode(std::string_view utf8, std::string& out, std::string* badChar = n
 // (such as a lone lead byte left by a cut) becomes the converter's substitute.
 std::string Decode(std::string_view bytes);
 
+// The 0-based offset of the first byte of `bytes` that does not begin a
+// character of code page 950 (a lone lead byte, a lead byte with a trail byte
+// the code page does not map), or npos when every character is valid.
+std::size_t FirstInvalidByte(std::string_view bytes);
+
 // Number of bytes the text takes in code page 950: 2 for a Chinese character,
 // 1 for an ASCII one. A character that cannot be encoded counts 1, as the
 // single substitute byte a lenient conversion would give it.

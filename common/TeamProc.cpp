@@ -150,6 +150,20 @@ std::string NormalizeDate(std::string_view date) {
   return year + month + day;
 }
 
+bool IsRealRocDate(std::string_view date) {
+  if (date.size() != 7 || !IsAllDigits(date)) return false;
+  auto number = [&](std::size_t from, std::size_t count) {
+    int n = 0;
+    for (std::size_t i = from; i < from + count; ++i) n = n * 10 + (date[i] - '0');
+    return n;
+  };
+  const int year = number(0, 3) + 1911, month = number(3, 2), day = number(5, 2);
+  if (year < 1912 || month < 1 || month > 12 || day < 1) return false;
+  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
 std::size_t LenMbcs(std::string_view text) { return cp950::ByteLength(text); }
 
 }  // namespace zivozo

@@ -48,6 +48,11 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 // a four-character year that is no number throws Failure(fail::TypeMismatch).
 std::string NormalizeDate(std::string_view date);
 
+// Whether the text is a seven-digit Republic-era date YYYMMDD that names a
+// real day: year 1 or later, month 1-12, a day the month has (29 February
+// only in a leap year of the Gregorian calendar, year + 1911).
+bool IsRealRocDate(std::string_view date);
+
 // Number of bytes the text takes in code page 950.
 std::size_t LenMbcs(std::string_view text);
 

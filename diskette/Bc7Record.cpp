@@ -8,10 +8,13 @@
 namespace zivozo {
 namespace {
 
-constexpr std::size_t kNoteNumberBytes = 7;
-constexpr std::size_t kRemarksBytes = 20;
+constexpr std::size_t kNoteNumberBytes = kBc7Fields[kBc7Note].width;
+constexpr std::size_t kRemarksBytes = kBc7Fields[kBc7Remarks].width;
 // Fields 9 to 13: 7 + 20 + 1 + 3 + 7 reserved blanks.
-constexpr std::size_t kReservedTailBytes = 38;
+constexpr std::size_t kReservedTailBytes = kBc7Fields[kBc7Remarks].offset - kBc7Fields[kBc7Collector + 1].offset;
+
+// The width of a numeric field.
+constexpr std::size_t Width(Bc7FieldIndex field) { return kBc7Fields[field].width; }
 
 // The field a failure is about, and the row that holds it (none for the
 // collector account, which comes from the window).
@@ -79,7 +82,7 @@ std::string FitBytes(std::string_view bytes, std::size_t width) {
 }  // namespace
 
 std::string Bc7CollectorAccountField(std::string_view collectorAccount) {
-  return NumericField(collectorAccount, 14, Overlong::Cut, false, FieldOf{"託收人帳號", 0, {}});
+  return NumericField(collectorAccount, Width(kBc7Collector), Overlong::Cut, false, FieldOf{"託收人帳號", 0, {}});
 }
 
 std::string FormBc7Record(const CollectionItem& item, std::string_view collectorAccount, std::int64_t row) {
@@ -94,16 +97,16 @@ std::string FormBc7Record(const CollectionItem& item, std::string_view collector
 
   std::string record;
   record.reserve(kBc7RecordBytes);
-  record += FitBytes(EncodeField(item.a1, of("票據號碼")), kNoteNumberBytes);            // 1-7
-  record += NumericField(item.a2, 7, Overlong::Cut, false, of("到期日"));                // 8-14
-  record += NumericField(item.a3, 14, Overlong::Cut, false, of("付款人帳號"));           // 15-28
-  record.append(7, ' ');                                                                 // 29-35
-  record += NumericField(item.a4, 12, Overlong::Refuse, false, of("金額"));              // 36-47
-  record += NumericField(item.a5, 2, Overlong::Refuse, true, of("角分"));                // 48-49
-  record += NumericField(item.a6, 7, Overlong::Cut, false, of("付款行代號"));            // 50-56
-  record += NumericField(collectorAccount, 14, Overlong::Cut, false, of("託收人帳號"));  // 57-70
-  record.append(kReservedTailBytes, ' ');                                                // 71-108
-  record += FitBytes(remarks, kRemarksBytes);                                            // 109-128
+  record += FitBytes(EncodeField(item.a1, of("票據號碼")), kNoteNumberBytes);                              // 1-7
+  record += NumericField(item.a2, Width(kBc7Due), Overlong::Cut, false, of("到期日"));                     // 8-14
+  record += NumericField(item.a3, Width(kBc7Payer), Overlong::Cut, false, of("付款人帳號"));               // 15-28
+  record.append(kBc7Fields[3].width, ' ');                                                                 // 29-35
+  record += NumericField(item.a4, Width(kBc7Amount), Overlong::Refuse, false, of("金額"));                 // 36-47
+  record += NumericField(item.a5, Width(kBc7Cents), Overlong::Refuse, true, of("角分"));                   // 48-49
+  record += NumericField(item.a6, Width(kBc7Bank), Overlong::Cut, false, of("付款行代號"));                // 50-56
+  record += NumericField(collectorAccount, Width(kBc7Collector), Overlong::Cut, false, of("託收人帳號"));  // 57-70
+  record.append(kReservedTailBytes, ' ');                                                                  // 71-108
+  record += FitBytes(remarks, kRemarksBytes);                                                              // 109-128
   return record;
 }
 

@@ -18,6 +18,7 @@
 // | 12 | 99-101  | 3     | reserved                     | blanks                                       |
 // | 13 | 102-108 | 7     | reserved                     | blanks                                       |
 // | 14 | 109-128 | 20    | remarks a18                  | trimmed, padded to 20 bytes; longer fails    |
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,55 @@
 namespace zivozo {
 
 inline constexpr std::size_t kBc7RecordBytes = 128;
+
+// What a field of the record holds: a text (blank-padded), a zero-filled
+// whole number, or blanks only.
+enum class Bc7FieldKind { Text, Number, Reserved };
+
+struct Bc7Field {
+  std::string_view name;  // as messages name it
+  std::size_t offset;     // 0-based byte offset in the record
+  std::size_t width;      // bytes
+  Bc7FieldKind kind;
+
+  // "36-47", or "98" for a field of one byte: the 1-based bytes it takes.
+  std::string Bytes() const {
+    std::string first = std::to_string(offset + 1);
+    return width == 1 ? first : first + "-" + std::to_string(offset + width);
+  }
+};
+
+// The fourteen fields in record order (the table above).
+inline constexpr std::array<Bc7Field, 14> kBc7Fields = {{
+    {"票據號碼", 0, 7, Bc7FieldKind::Text},
+    {"到期日", 7, 7, Bc7FieldKind::Number},
+    {"付款帳號", 14, 14, Bc7FieldKind::Number},
+    {"保留欄", 28, 7, Bc7FieldKind::Reserved},
+    {"金額", 35, 12, Bc7FieldKind::Number},
+    {"角分", 47, 2, Bc7FieldKind::Number},
+    {"付款行代號", 49, 7, Bc7FieldKind::Number},
+    {"託收人帳號", 56, 14, Bc7FieldKind::Number},
+    {"保留欄", 70, 7, Bc7FieldKind::Reserved},
+    {"保留欄", 77, 20, Bc7FieldKind::Reserved},
+    {"保留欄", 97, 1, Bc7FieldKind::Reserved},
+    {"保留欄", 98, 3, Bc7FieldKind::Reserved},
+    {"保留欄", 101, 7, Bc7FieldKind::Reserved},
+    {"備註", 108, 20, Bc7FieldKind::Text},
+}};
+
+// Indexes into kBc7Fields of the fields that carry data.
+enum Bc7FieldIndex : std::size_t {
+  kBc7Note = 0,
+  kBc7Due = 1,
+  kBc7Payer = 2,
+  kBc7Amount = 4,
+  kBc7Cents = 5,
+  kBc7Bank = 6,
+  kBc7Collector = 7,
+  kBc7Remarks = 13,
+};
+
+static_assert(kBc7Fields.back().offset + kBc7Fields.back().width == kBc7RecordBytes);
 
 // The record of `item` in code page 950 bytes, exactly kBc7RecordBytes long,
 // without its line end. `collectorAccount` is the text of the window's account

@@ -94,6 +94,20 @@ std::string DetailSummaryLine(std::int64_t records, std::int64_t amountTotal) {
       kDetailLineChars);
 }
 
+std::vector<std::string> DetailListLines(const std::vector<CollectionItem>& items) {
+  std::vector<std::string> lines;
+  lines.reserve(items.size() * 2 + 2);
+  std::int64_t total = 0;
+  for (const CollectionItem& item : items) {
+    lines.push_back(DetailLine(item, item.a7));
+    lines.emplace_back(kDetailSpacerLine);
+    total += AmountUnits(item.a4);
+  }
+  lines.push_back(DetailRuleLine());
+  lines.push_back(DetailSummaryLine(static_cast<std::int64_t>(items.size()), total));
+  return lines;
+}
+
 std::string RocPrintDate(int year, int month, int day) {
   return FormatZeroFilled(std::to_string(year - 1911), 3) + "/" + FormatZeroFilled(std::to_string(month), 2) + "/" +
          FormatZeroFilled(std::to_string(day), 2);

@@ -38,6 +38,12 @@ std::string DetailRuleLine();
 // by commas ("4,000"; "0" for none).
 std::string DetailSummaryLine(std::int64_t records, std::int64_t amountTotal);
 
+// The whole of dskdtl.txt for the records `items`, in order: each item's
+// DetailLine, with its a7 as the collector account field, followed by the
+// spacer line; then the rule line and the summary line with the count and
+// the exact total of AmountUnits(a4).
+std::vector<std::string> DetailListLines(const std::vector<CollectionItem>& items);
+
 // The print date in the Republic-era calendar: 2026-12-07 gives "115/12/07".
 std::string RocPrintDate(int year, int month, int day);
 

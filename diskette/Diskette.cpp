@@ -7,6 +7,7 @@
 #include "common/AppTitle.h"
 #include "common/FileIo.h"
 #include "common/TeamProc.h"
+#include "diskette/Bc7Check.h"
 #include "diskette/Bc7Record.h"
 #include "diskette/DetailList.h"
 #include "platform/DetailListPrinter.h"
@@ -97,6 +98,40 @@ void PrintDetailReport(const AppPaths& paths, MessageBoxes& boxes, DetailListPri
   }
 }
 
+// Reads back the BC7 just written and, when the check finds faults, shows
+// them (the first kShownFaults of them) with the records to look at. The
+// diskette stays as written. Returns whether the file checked sound.
+bool ShowCheckOfWrittenBc7(const fs::path& bc7, MessageBoxes& boxes) {
+  constexpr std::size_t kShownFaults = 15;
+  Bc7CheckResult result;
+  try {
+    result = CheckBc7File(bc7);
+  } catch (const Failure& f) {
+    boxes.Show("無法讀回磁片上的 BC7 加以檢查：\n" + f.description() + "\n錯誤代碼=" + std::to_string(f.number()),
+               kAppTitle, MsgIcon::Warning);
+    return false;
+  }
+  if (result.sound()) return true;
+  std::string records;
+  std::int64_t last = -1;
+  for (const Bc7Fault& fault : result.faults) {
+    if (fault.record == last) continue;
+    last = fault.record;
+    if (!records.empty()) records += "、";
+    records += std::to_string(fault.record);
+  }
+  std::string text = "磁片已製作，但檢查磁片上的 BC7 發現 " + std::to_string(result.faults.size()) +
+                     " 個錯誤，銀行可能無法處理；請核對第 " + records + " 筆資料：";
+  for (std::size_t i = 0; i < result.faults.size() && i < kShownFaults; ++i) {
+    text += "\n" + Bc7FaultLine(result.faults[i]);
+  }
+  if (result.faults.size() > kShownFaults) {
+    text += "\n……其餘 " + std::to_string(result.faults.size() - kShownFaults) + " 個錯誤未列出";
+  }
+  boxes.Show(text, kAppTitle, MsgIcon::Warning);
+  return false;
+}
+
 }  // namespace
 
 DisketteSummary WriteDiskette(const DisketteSource& source, const fs::path& mediumRoot) {
@@ -105,7 +140,7 @@ DisketteSummary WriteDiskette(const DisketteSource& source, const fs::path& medi
                           "託收人帳號「" + source.collectorAccount + "」檢核錯誤");
   }
   const AppPaths paths{source.appDir};
-  const std::vector<CollectionItem> items = ReadImportedRows(paths.database(), source.importedRowCount);
+  std::vector<CollectionItem> items = ReadImportedRows(paths.database(), source.importedRowCount);
 
   // Every record and line is formed before any file is touched, so a bad row
   // leaves the earlier files as they were.
@@ -113,18 +148,15 @@ DisketteSummary WriteDiskette(const DisketteSource& source, const fs::path& medi
   DisketteSummary summary;
   std::string bc7;
   bc7.reserve(items.size() * (kBc7RecordBytes + 2));
-  std::vector<std::string> detail;
-  detail.reserve(items.size() * 2 + 2);
-  for (const CollectionItem& item : items) {
+  for (CollectionItem& item : items) {
     bc7 += FormBc7Record(item, source.collectorAccount, summary.records + 1);
     bc7 += "\r\n";
-    detail.push_back(DetailLine(item, accountField));
-    detail.emplace_back(kDetailSpacerLine);
     summary.amountTotal += AmountUnits(item.a4);
     ++summary.records;
+    // The list shows the account as the record holds it, not the store's a7.
+    item.a7 = accountField;
   }
-  detail.push_back(DetailRuleLine());
-  detail.push_back(DetailSummaryLine(summary.records, summary.amountTotal));
+  const std::vector<std::string> detail = DetailListLines(items);
 
   FileStep(DisketteStep::WriteFiles, [&] {
     WriteFileAtomically(paths.temporaryBc7(), bc7);
@@ -161,8 +193,9 @@ MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::option
   boxes.Show(
       "將暫存檔(BC7)製作至磁片中，成功！\n寫入：" + (mediumName.empty() ? written : mediumName + "（" + written + "）"),
       kDiskTitle, MsgIcon::Information);
+  const bool sound = ShowCheckOfWrittenBc7(*medium / "BC7", boxes);
   PrintDetailReport(AppPaths{source.appDir}, boxes, printer);
-  return MakeDisketteOutcome::Written;
+  return sound ? MakeDisketteOutcome::Written : MakeDisketteOutcome::WrittenWithFaults;
 }
 
 }  // namespace zivozo

@@ -64,13 +64,18 @@ enum class MakeDisketteOutcome {
   InvalidAccount,  // the account message shown; the window puts the focus on Text1
   Failed,          // a failure message shown naming the step
   Written,         // success shown, then the printing question answered
+  // As Written, but the check of the BC7 read back from the medium found
+  // faults, shown with the records to look at between the two.
+  WrittenWithFaults,
 };
 
 // The button "製作磁片(BC7)": with no medium chosen shows "請選擇磁碟機" under
 // the application's title; verifies the account; runs WriteDiskette; shows
 // "將暫存檔(BC7)製作至磁片中，成功！" under "託收票據系統" (information icon); then
 // asks "是否印製磁片明細報表？" and prints the list through `printer` or deletes
-// dskdtl.txt. Every failure is shown through `boxes`, naming the step.
+// dskdtl.txt. Between the two, the BC7 on the medium is read back and checked
+// (Bc7Check.h); faults are shown with the records they are in, and the
+// diskette stays written. Every failure is shown through `boxes`, naming the step.
 // The success message names the medium by `mediumName` (as the drive list
 // shows it) and the file written.
 MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::optional<std::filesystem::path>& medium,

@@ -15,6 +15,7 @@ void MakeDisketteFromWindow(const DisketteSource& source, DriveList& drives, QWi
       break;
     case MakeDisketteOutcome::Failed:
     case MakeDisketteOutcome::Written:
+    case MakeDisketteOutcome::WrittenWithFaults:
       break;
   }
 }

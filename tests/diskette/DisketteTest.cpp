@@ -273,6 +273,29 @@ TEST_F(MakeDisketteTest, CancelDeletesTheDetailList) {
   EXPECT_TRUE(fs::exists(mediumBc7()));
 }
 
+// The import lets an impossible due date through; the check of the BC7 read
+// back from the medium names the records, and the diskette stays written.
+TEST_F(MakeDisketteTest, FaultsFoundInTheWrittenBc7AreShownBeforeThePrintingQuestion) {
+  auto rows = Rows(3);
+  rows[1].a2 = "1001399";
+  rows[2].a2 = "1150230";
+  auto source = Import(rows);
+  boxes_.SetNextAnswer(MsgAnswer::Ok);      // the success message
+  boxes_.SetNextAnswer(MsgAnswer::Ok);      // the faults
+  boxes_.SetNextAnswer(MsgAnswer::Cancel);  // the printing question
+  EXPECT_EQ(MakeDiskette(source, medium_, boxes_, printer_), MakeDisketteOutcome::WrittenWithFaults);
+  ASSERT_EQ(boxes_.shown.size(), 3u);
+  EXPECT_EQ(boxes_.shown[0].text, "將暫存檔(BC7)製作至磁片中，成功！");
+  EXPECT_EQ(boxes_.shown[1].text,
+            "磁片已製作，但檢查磁片上的 BC7 發現 2 個錯誤，銀行可能無法處理；請核對第 2、3 筆資料：\n"
+            "第 2 筆 到期日（第 8-14 位元組）：不是有效日期「1001399」\n"
+            "第 3 筆 到期日（第 8-14 位元組）：不是有效日期「1150230」");
+  EXPECT_EQ(boxes_.shown[1].title, kAppTitle);
+  EXPECT_EQ(boxes_.shown[1].icon, MsgIcon::Warning);
+  EXPECT_EQ(boxes_.shown[2].text, "是否印製磁片明細報表？");
+  EXPECT_EQ(ReadBytes(mediumBc7()).size(), 3u * 130u);
+}
+
 TEST_F(MakeDisketteTest, OkPrintsThePagesOfTheFileWithTodaysDate) {
   auto source = Import(Rows(20));
   std::string before = TodayRocPrintDate();
