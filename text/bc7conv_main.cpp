@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -20,12 +21,14 @@
 #include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "common/FileIo.h"
+#include "diskette/Bc7Check.h"
 #include "diskette/DetailList.h"
 #include "diskette/Diskette.h"
 #include "excel/ExcelImport.h"
 #include "excel/Workbook.h"
 #include "platform/ExecutableFolder.h"
 #include "platform/QtDetailListPrinter.h"
+#include "text/RejectedRows.h"
 #include "text/TextImport.h"
 
 namespace {
@@ -39,8 +42,10 @@ constexpr int kExitUsage = 2;
 constexpr const char* kSynopsis =
     "用法：\n"
     "  bc7conv text --account 帳號 --file 檔名 [--app-dir 資料夾] [--medium 資料夾] [--report-pdf 檔案]\n"
+    "               [--rejected 檔案]\n"
     "  bc7conv excel --account 帳號 --file 活頁簿 [--sheet 工作表] [--app-dir 資料夾] [--medium 資料夾]\n"
-    "                [--report-pdf 檔案]\n"
+    "                [--report-pdf 檔案] [--rejected 檔案]\n"
+    "  bc7conv check 檔案 [--list] [--report-pdf 檔案]\n"
     "  bc7conv --help\n";
 
 constexpr const char* kDetails =
@@ -64,11 +69,20 @@ constexpr const char* kDetails =
     "  --medium 資料夾     讀入完成後，將磁片檔 BC7 寫入此資料夾（磁片的根目錄），\n"
     "                      並將 dskdtl.txt 保留在程式資料夾中\n"
     "  --report-pdf 檔案   須與 --medium 一起使用：將磁片明細報表製成 PDF 檔\n"
+    "  --rejected 檔案     將錯誤資料寫成 CSV 檔（UTF-8，含 BOM）：行號或列號、票據號碼、欄位、\n"
+    "                      原因與該筆的各欄位\n"
     "參數值也可寫成 --file=檔名 的形式。\n"
     "\n"
     "讀入失敗或提前結束時，不會製作磁片。錯誤訊息輸出至標準錯誤輸出；不開啟任何視窗。\n"
     "\n"
-    "結束代碼：0 完成；1 讀入、製作磁片或報表失敗或提前結束；2 用法錯誤。\n";
+    "結束代碼：0 完成；1 讀入、製作磁片或報表失敗或提前結束；2 用法錯誤。\n"
+    "\n"
+    "check：檢查已有的磁片檔 BC7 的每一筆記錄（長度 128 位元組加 CR LF、數字欄位、到期日、\n"
+    "金額、託收人帳號檢查碼、保留欄空白、備註的 Big5 字碼），每個錯誤輸出一行（第幾筆、\n"
+    "哪個欄位、錯在哪裡），最後輸出總筆數、總金額、託收人帳號與最早、最晚到期日。\n"
+    "  --list              先依磁片明細報表的格式列出檔案中的每一筆\n"
+    "  --report-pdf 檔案   將檔案中各筆的磁片明細報表製成 PDF 檔\n"
+    "結束代碼：0 每一筆都正確；1 發現錯誤或無法讀取檔案；2 用法錯誤。\n";
 
 enum class Source { Text, Excel };
 
@@ -77,7 +91,7 @@ struct Options {
   std::string account;
   std::string file;
   std::optional<std::string> sheet;  // excel only
-  std::optional<fs::path> appDir, medium, reportPdf;
+  std::optional<fs::path> appDir, medium, reportPdf, rejected;
 };
 
 struct UsageError {
@@ -101,7 +115,7 @@ Options ParseArguments(int argc, char** argv) {
       inlineValue = true;
     }
     if (name != "--account" && name != "--file" && name != "--app-dir" && name != "--medium" &&
-        name != "--report-pdf" && !(name == "--sheet" && source == Source::Excel)) {
+        name != "--report-pdf" && name != "--rejected" && !(name == "--sheet" && source == Source::Excel)) {
       throw UsageError{"不明的參數「" + arg + "」"};
     }
     if (!inlineValue) {
@@ -134,6 +148,7 @@ Options ParseArguments(int argc, char** argv) {
   options.appDir = path("--app-dir");
   options.medium = path("--medium");
   options.reportPdf = path("--report-pdf");
+  options.rejected = path("--rejected");
   // The detail list is made by the writing of the diskette; without it only a
   // list left by some earlier run would be there to render.
   if (options.reportPdf && !options.medium) throw UsageError{"--report-pdf 需與 --medium 一起使用"};
@@ -151,8 +166,9 @@ void PrintLines(std::string_view text) {
   }
 }
 
-// Renders the detail list that the diskette writer left in the application folder.
-int RenderReport(int argc, char** argv, const fs::path& appDir, const fs::path& pdf) {
+// Renders the pages made by `pages` into the PDF file `pdf`.
+template <typename Pages>
+int RenderPdf(int argc, char** argv, const fs::path& pdf, Pages pages) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifndef _WIN32
   // Without a desktop session there is no runtime folder; one of our own keeps
@@ -168,8 +184,7 @@ int RenderReport(int argc, char** argv, const fs::path& appDir, const fs::path& 
   QGuiApplication app(argc, argv);
   DetailListPrinter::Result result;
   try {
-    auto pages = DetailListPages(ReadDetailListFile(AppPaths{appDir}.detailList()), TodayRocPrintDate());
-    result = PdfDetailListPrinter(pdf).Print(pages);
+    result = PdfDetailListPrinter(pdf).Print(pages());
   } catch (const Failure& f) {
     result = {false, f.description()};
   }
@@ -181,6 +196,72 @@ int RenderReport(int argc, char** argv, const fs::path& appDir, const fs::path& 
   return kExitOk;
 }
 
+// Renders the detail list that the diskette writer left in the application folder.
+int RenderReport(int argc, char** argv, const fs::path& appDir, const fs::path& pdf) {
+  return RenderPdf(argc, argv, pdf, [&] {
+    return DetailListPages(ReadDetailListFile(AppPaths{appDir}.detailList()), TodayRocPrintDate());
+  });
+}
+
+// "check FILE [--list] [--report-pdf FILE]": checks every record of an existing
+// BC7 and prints one line per fault, then the totals.
+int RunCheck(int argc, char** argv) {
+  std::optional<fs::path> file, pdf;
+  bool list = false;
+  try {
+    for (int i = 2; i < argc; ++i) {
+      std::string arg = argv[i];
+      if (arg == "--list") {
+        list = true;
+      } else if (arg == "--report-pdf" || arg.rfind("--report-pdf=", 0) == 0) {
+        std::string value;
+        if (arg.size() > 12) {
+          value = arg.substr(13);
+        } else if (i + 1 < argc) {
+          value = argv[++i];
+        } else {
+          throw UsageError{"參數 --report-pdf 缺少值"};
+        }
+        if (value.empty()) throw UsageError{"參數 --report-pdf 不得為空白"};
+        if (pdf) throw UsageError{"參數 --report-pdf 重複"};
+        pdf = PathFromUtf8(value);
+      } else if (arg.rfind("--", 0) == 0 || file) {
+        throw UsageError{"不明的參數「" + arg + "」"};
+      } else {
+        file = PathFromUtf8(arg);
+      }
+    }
+    if (!file || file->empty()) throw UsageError{"缺少要檢查的檔案"};
+  } catch (const UsageError& e) {
+    std::cerr << "bc7conv: " << e.message << "\n" << kSynopsis << "說明請見 bc7conv --help\n";
+    return kExitUsage;
+  }
+
+  Bc7CheckResult result;
+  try {
+    result = CheckBc7File(*file);
+  } catch (const Failure& f) {
+    std::cerr << "無法讀取「" << PathToUtf8(*file) << "」：" << f.description() << "\n錯誤代碼=" << f.number() << '\n';
+    return kExitFailed;
+  }
+  auto pages = [&] { return DetailListPages(DetailListLines(result.items), TodayRocPrintDate()); };
+  if (list) {
+    bool first = true;
+    for (const PrintedPage& page : pages()) {
+      if (!first) std::cout << "\f\n";
+      first = false;
+      for (const std::string& line : page) std::cout << line.substr(0, line.find_last_not_of(' ') + 1) << '\n';
+    }
+  }
+  for (const Bc7Fault& fault : result.faults) std::cout << Bc7FaultLine(fault) << '\n';
+  for (const std::string& line : Bc7TotalsLines(result)) std::cout << line << '\n';
+  const int verdict = result.sound() ? kExitOk : kExitFailed;
+  if (!pdf) return verdict;
+  std::cout.flush();
+  const int rendered = RenderPdf(argc, argv, *pdf, pages);
+  return rendered != kExitOk ? rendered : verdict;
+}
+
 int Run(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -189,6 +270,7 @@ int Run(int argc, char** argv) {
       return kExitOk;
     }
   }
+  if (argc >= 2 && std::string_view(argv[1]) == "check") return RunCheck(argc, argv);
   Options options;
   try {
     options = ParseArguments(argc, argv);
@@ -201,6 +283,7 @@ int Run(int argc, char** argv) {
   // What an import leaves for the diskette: its counters and rejected rows.
   std::int64_t importedRowCount = 1, rejectedRowCount = 1;
   std::string rejectedRows;
+  std::vector<RejectedRow> rejectedReasons;
   if (options.source == Source::Text) {
     TextImportState state;
     TextImportResult result = ImportTextFile(appDir, options.file, options.account, state);
@@ -211,6 +294,7 @@ int Run(int argc, char** argv) {
     importedRowCount = state.ImportedRowCount;
     rejectedRowCount = state.RejectedRowCount;
     rejectedRows = std::move(state.RejectedRowsText);
+    rejectedReasons = std::move(state.RejectedRows);
   } else {
     ExcelImportState state;
     ExcelImportResult result;
@@ -237,9 +321,19 @@ int Run(int argc, char** argv) {
     importedRowCount = state.ImportedRowCount;
     rejectedRowCount = state.RejectedRowCount;
     rejectedRows = std::move(state.RejectedRowsText);
+    rejectedReasons = std::move(state.RejectedRows);
   }
   std::cout << "正確筆數：" << importedRowCount - 1 << '\n' << "錯誤筆數：" << rejectedRowCount - 1 << '\n';
   PrintLines(rejectedRows);
+  if (options.rejected) {
+    try {
+      WriteRejectedRowsCsv(*options.rejected, rejectedReasons,
+                           options.source == Source::Text ? RejectedSource::TextLine : RejectedSource::WorksheetRow);
+    } catch (const Failure& f) {
+      std::cerr << "無法寫入錯誤資料檔：" << f.description() << "\n錯誤代碼=" << f.number() << '\n';
+      return kExitFailed;
+    }
+  }
 
   if (!options.medium) return kExitOk;
   try {

@@ -252,5 +252,56 @@ TEST_F(Bc7convTest, ConverterFailuresAreNumberedMessages) {
   EXPECT_NE(noTemporary.err.find("old.xls"), std::string::npos) << noTemporary.err;
 }
 
+TEST_F(Bc7convTest, ChecksTheBc7ItWroteAndWritesTheRejectedRowsAsCsv) {
+  std::vector<std::string> args = Import();
+  const std::string csv = PathToUtf8(scratch_ / "錯誤資料.csv");
+  args.insert(args.end(), {"--medium", PathToUtf8(medium()), "--rejected", csv});
+  Outcome written = Run(args);
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  EXPECT_EQ(
+      test::ReadBytes(PathFromUtf8(csv)),
+      "\xEF\xBB\xBF\"行號\",\"票據號碼\",\"欄位\",\"原因\",\"到期日\",\"付款帳號\",\"金額\",\"角分\",\"付款行代號\","
+      "\"備註\",\"錯誤序號\"\r\n"
+      "\"2\",\"AB12    \",\"票據號碼\",\"票據號碼：不足 7 位\",\"1151231\",\"12345678901234\",\"000000002000\","
+      "\"00\",\"0040018\",\"\",\"1\"\r\n");
+
+  const std::string bc7 = PathToUtf8(medium() / "BC7");
+  Outcome check = Run({"check", bc7});
+  EXPECT_EQ(check.exitCode, 0) << check.err;
+  EXPECT_EQ(check.out,
+            "總筆數：2\n總金額：1,501\n託收人帳號：00012345678903\n最早到期日：1151231\n最晚到期日：1151231\n"
+            "檢查結果：每一筆都正確\n");
+
+  const std::string pdf = PathToUtf8(scratch_ / "check.pdf");
+  Outcome listed = Run({"check", bc7, "--list", "--report-pdf", pdf});
+  EXPECT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(listed.out.find("                            應收票據作業託收磁片資料明細表\n"), 0u) << listed.out;
+  EXPECT_NE(listed.out.find("      1151231 0001234   0040018    1500  12345678901234 00012345678903  第一筆\n"),
+            std::string::npos)
+      << listed.out;
+  EXPECT_NE(listed.out.find("總筆數 : 2           總金額 :1,501\n"), std::string::npos) << listed.out;
+  EXPECT_EQ(test::ReadBytes(PathFromUtf8(pdf)).substr(0, 5), "%PDF-");
+
+  // A record spoilt on the medium is named with its field; the totals still follow.
+  std::string bytes = test::ReadBytes(medium() / "BC7");
+  bytes.replace(130 + 35, 12, "0000000000X1");
+  test::WriteBytes(medium() / "BC7", bytes);
+  Outcome faulty = Run({"check", bc7});
+  EXPECT_EQ(faulty.exitCode, 1);
+  EXPECT_EQ(faulty.out.substr(0, faulty.out.find('\n')), "第 2 筆 金額（第 36-47 位元組）：不是數字「0000000000X1」");
+  EXPECT_NE(faulty.out.find("檢查結果：發現 1 個錯誤"), std::string::npos);
+
+  Outcome missing = Run({"check", PathToUtf8(scratch_ / "none")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("錯誤代碼=53"), std::string::npos) << missing.err;
+
+  for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
+           {"check"}, {"check", bc7, bc7}, {"check", bc7, "--bogus"}, {"check", bc7, "--report-pdf"}}) {
+    Outcome o = Run(wrong);
+    EXPECT_EQ(o.exitCode, 2) << wrong.back();
+    EXPECT_NE(o.err.find("用法"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace zivozo
