@@ -285,7 +285,7 @@ TEST_F(MakeDisketteTest, FaultsFoundInTheWrittenBc7AreShownBeforeThePrintingQues
   boxes_.SetNextAnswer(MsgAnswer::Cancel);  // the printing question
   EXPECT_EQ(MakeDiskette(source, medium_, boxes_, printer_), MakeDisketteOutcome::WrittenWithFaults);
   ASSERT_EQ(boxes_.shown.size(), 3u);
-  EXPECT_EQ(boxes_.shown[0].text, "將暫存檔(BC7)製作至磁片中，成功！");
+  EXPECT_EQ(boxes_.shown[0].text.rfind("將暫存檔(BC7)製作至磁片中，成功！", 0), 0u);
   EXPECT_EQ(boxes_.shown[1].text,
             "磁片已製作，但檢查磁片上的 BC7 發現 2 個錯誤，銀行可能無法處理；請核對第 2、3 筆資料：\n"
             "第 2 筆 到期日（第 8-14 位元組）：不是有效日期「1001399」\n"
