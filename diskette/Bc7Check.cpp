@@ -165,9 +165,9 @@ Bc7CheckResult CheckBc7(std::string_view bytes) {
     const bool endsInCr = !line.empty() && line.back() == '\r';
     if (endsInCr) line.remove_suffix(1);
     if (end == std::string_view::npos || !endsInCr) {
-      result.faults.push_back({number, "行尾", "",
-                               end == std::string_view::npos ? (endsInCr ? "缺少 LF" : "缺少 CR LF")
-                                                             : "只有 LF，缺少 CR"});
+      result.faults.push_back(
+          {number, "行尾", "",
+           end == std::string_view::npos ? (endsInCr ? "缺少 LF" : "缺少 CR LF") : "只有 LF，缺少 CR"});
     }
     CollectionItem item = RecordChecker(number, line, result.faults).Check();
     AddToTotals(result.totals, item);

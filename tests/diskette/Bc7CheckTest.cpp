@@ -1,9 +1,8 @@
-#include "diskette/Bc7Check.h"
-
 #include <gtest/gtest.h>
 
 #include "DisketteFixture.h"
 #include "common/TeamProc.h"
+#include "diskette/Bc7Check.h"
 #include "diskette/Bc7Record.h"
 #include "diskette/DetailList.h"
 
@@ -31,26 +30,36 @@ TEST(Bc7CheckTest, EachFaultIsNamedWithItsRecordAndField) {
     Bc7Fault expected;
   };
   const std::vector<Case> cases = {
-      {"short record", good + SoundRecord().substr(0, 100) + "\r\n" + good,
+      {"short record",
+       good + SoundRecord().substr(0, 100) + "\r\n" + good,
        {2, "長度", "", "有 100 個位元組，應為 128 個"}},
-      {"letters in the amount", good + Patched(SoundRecord(), 36, "00000000A500") + "\r\n" + good,
+      {"letters in the amount",
+       good + Patched(SoundRecord(), 36, "00000000A500") + "\r\n" + good,
        {2, "金額", "36-47", "不是數字「00000000A500」"}},
-      {"13th month", good + Patched(SoundRecord(), 8, "1151331") + "\r\n" + good,
+      {"13th month",
+       good + Patched(SoundRecord(), 8, "1151331") + "\r\n" + good,
        {2, "到期日", "8-14", "不是有效日期「1151331」"}},
-      {"29 February of a common year", good + Patched(SoundRecord(), 8, "1140229") + "\r\n" + good,
+      {"29 February of a common year",
+       good + Patched(SoundRecord(), 8, "1140229") + "\r\n" + good,
        {2, "到期日", "8-14", "不是有效日期「1140229」"}},
-      {"bad control digit", good + Patched(SoundRecord(), 57, "00012313456785") + "\r\n" + good,
+      {"bad control digit",
+       good + Patched(SoundRecord(), 57, "00012313456785") + "\r\n" + good,
        {2, "託收人帳號", "57-70", "檢查碼不符「00012313456785」"}},
-      {"account beyond 11 digits", good + Patched(SoundRecord(), 57, "10012313456784") + "\r\n" + good,
+      {"account beyond 11 digits",
+       good + Patched(SoundRecord(), 57, "10012313456784") + "\r\n" + good,
        {2, "託收人帳號", "57-70", "超過 11 位數「10012313456784」"}},
-      {"non-blank reserved field", good + Patched(SoundRecord(), 80, "X") + "\r\n" + good,
+      {"non-blank reserved field",
+       good + Patched(SoundRecord(), 80, "X") + "\r\n" + good,
        {2, "保留欄", "78-97", "不是空白「  X                 」"}},
-      {"invalid Big5 remark", good + Patched(SoundRecord(), 113, "\xA4 ") + "\r\n" + good,
+      {"invalid Big5 remark",
+       good + Patched(SoundRecord(), 113, "\xA4 ") + "\r\n" + good,
        {2, "備註", "109-128", "不是有效的 Big5 (950) 字碼（第 113 位元組 0xA4）"}},
-      {"lone lead byte ending the remark", good + Patched(SoundRecord(), 128, "\xA4") + "\r\n" + good,
+      {"lone lead byte ending the remark",
+       good + Patched(SoundRecord(), 128, "\xA4") + "\r\n" + good,
        {2, "備註", "109-128", "不是有效的 Big5 (950) 字碼（第 128 位元組 0xA4）"}},
       {"zero amount", good + Patched(SoundRecord(), 36, "000000000000") + "\r\n" + good, {2, "金額", "36-47", "為 0"}},
-      {"blank note number", good + Patched(SoundRecord(), 1, "       ") + "\r\n" + good,
+      {"blank note number",
+       good + Patched(SoundRecord(), 1, "       ") + "\r\n" + good,
        {2, "票據號碼", "1-7", "空白"}},
       {"missing CR LF at the end", good + good + SoundRecord(), {3, "行尾", "", "缺少 CR LF"}},
       {"LF alone", good + SoundRecord() + "\n" + good, {2, "行尾", "", "只有 LF，缺少 CR"}},
@@ -91,8 +100,8 @@ TEST(Bc7CheckTest, FaultLinesAndTotalsReadAsPrinted) {
 
 TEST(Bc7CheckTest, RealRocDates) {
   const std::vector<std::pair<const char*, bool>> cases = {
-      {"1151231", true},  {"1130229", true},  {"0890229", true},   // 2024 and 2000 are leap years
-      {"1140229", false}, {"1890229", false},                       // 2025 is not, nor is 2100
+      {"1151231", true},  {"1130229", true},  {"0890229", true},  // 2024 and 2000 are leap years
+      {"1140229", false}, {"1890229", false},                     // 2025 is not, nor is 2100
       {"1151331", false}, {"1150000", false}, {"1150431", false}, {"0000101", false},
       {"1001399", false}, {"115123", false},  {"115 231", false},
   };

@@ -1,8 +1,7 @@
-#include "text/RejectedRows.h"
-
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "text/RejectedRows.h"
 #include "text/TextLine.h"
 
 namespace zivozo {
@@ -22,7 +21,8 @@ TEST(ItemVerdictTest, EveryRowNotStoredSaysWhichFieldBrokeWhichRule) {
       {Item("0001234", "1151231", "12345678901234", "000000001500", "0040018"), ItemClass::Valid, ""},
       {Item("0001234", "115 231", "12345678901234", "000000001500", "0040018"), ItemClass::RejectedInnerBlank,
        "到期日：含有空白"},
-      {Item("0001234", "1151231", "12345678901234", "1 500", "0040018"), ItemClass::RejectedInnerBlank, "金額：含有空白"},
+      {Item("0001234", "1151231", "12345678901234", "1 500", "0040018"), ItemClass::RejectedInnerBlank,
+       "金額：含有空白"},
       {Item("0001234", "1151231", "", "000000001500", "0040018"), ItemClass::RejectedEmptyField, "付款帳號：空白"},
       {Item("0001234", "1151231", "12345678901234", "000000001500", ""), ItemClass::RejectedEmptyField,
        "付款行代號：空白"},
@@ -81,8 +81,15 @@ std::vector<std::vector<std::string>> ReadCsv(std::string_view text) {
 
 TEST(RejectedRowsCsvTest, ReadsBackWithEveryTextAsWritten) {
   const std::vector<RejectedRow> rows = {
-      {1, 3, "票據號碼", "票據號碼：不足 7 位", {"AB12", "1151231", "12345678901234", "000000002000", "00", "0040018", "", ""}},
-      {2, 9, "付款帳號", "付款帳號：空白",
+      {1,
+       3,
+       "票據號碼",
+       "票據號碼：不足 7 位",
+       {"AB12", "1151231", "12345678901234", "000000002000", "00", "0040018", "", ""}},
+      {2,
+       9,
+       "付款帳號",
+       "付款帳號：空白",
        {"0001235", "1151231", "", "000000001500", "00", "0040018", "", "說 \"急件\", 請\r\n先處理"}},
   };
   test::TempDir dir;
@@ -92,14 +99,15 @@ TEST(RejectedRowsCsvTest, ReadsBackWithEveryTextAsWritten) {
   EXPECT_EQ(bytes.substr(3, bytes.find('\n') - 2),
             "\"列號\",\"票據號碼\",\"欄位\",\"原因\",\"到期日\",\"付款帳號\",\"金額\",\"角分\",\"付款行代號\",\"備註\","
             "\"錯誤序號\"\r\n");
-  EXPECT_EQ(ReadCsv(bytes.substr(3)),
-            (std::vector<std::vector<std::string>>{
-                {"列號", "票據號碼", "欄位", "原因", "到期日", "付款帳號", "金額", "角分", "付款行代號", "備註", "錯誤序號"},
-                {"3", "AB12", "票據號碼", "票據號碼：不足 7 位", "1151231", "12345678901234", "000000002000", "00",
-                 "0040018", "", "1"},
-                {"9", "0001235", "付款帳號", "付款帳號：空白", "1151231", "", "000000001500", "00", "0040018",
-                 "說 \"急件\", 請\r\n先處理", "2"},
-            }));
+  EXPECT_EQ(
+      ReadCsv(bytes.substr(3)),
+      (std::vector<std::vector<std::string>>{
+          {"列號", "票據號碼", "欄位", "原因", "到期日", "付款帳號", "金額", "角分", "付款行代號", "備註", "錯誤序號"},
+          {"3", "AB12", "票據號碼", "票據號碼：不足 7 位", "1151231", "12345678901234", "000000002000", "00", "0040018",
+           "", "1"},
+          {"9", "0001235", "付款帳號", "付款帳號：空白", "1151231", "", "000000001500", "00", "0040018",
+           "說 \"急件\", 請\r\n先處理", "2"},
+      }));
   EXPECT_EQ(RejectedRowsCsv({}, RejectedSource::TextLine).substr(3, 8), "\"行號\"");
   EXPECT_EQ(RejectedRowNote(rows[1], RejectedSource::TextLine), "第 9 行　付款帳號：空白");
   EXPECT_EQ(RejectedRowNote(rows[1], RejectedSource::WorksheetRow), "第 9 列　付款帳號：空白");
