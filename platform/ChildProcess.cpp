@@ -179,6 +179,9 @@ void KillGroup(pid_t child, bool reaped) {
 // program, so it calls only functions that are safe after fork().
 [[noreturn]] void Guard(int lifeline, char* const* argv, char* const* removeArgv) {
   setsid();
+  // This program may have set signals aside (a child's end ignored, a broken
+  // pipe ignored); the guardian and the program it starts see them as usual.
+  for (int sig : {SIGCHLD, SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(sig, SIG_DFL);
 #ifdef __linux__
   // The program's orphaned helpers become the guardian's children, so it can
   // reap them once killed.

@@ -122,14 +122,31 @@ class LegacyWorkbook : public ::testing::Test {
   OwnTemporaryFolder temporary_;
 };
 
+// Each kind the program's readers leave to LibreOffice gets its own import
+// filter: an Excel 4.0 worksheet, an Excel 5.0 worksheet (a BIFF5 stream) and
+// a binary workbook (.xlsb).
 TEST_F(LegacyWorkbook, ConvertedWithTheFilterOfItsKindInAPrivateFolderThatIsRemoved) {
-  FakeSoffice soffice("cp '" + (files_ / "converted.xlsx").string() + "' \"$out/input.xlsx\"");
-  auto book = OpenWorkbook(Excel4());
-  EXPECT_EQ(book->SheetNames(), (std::vector<std::string>{"乙表", "甲表", "Sheet2"}));
-  const std::string log = test::ReadBytes(soffice.log());
-  EXPECT_NE(log.find("\n--infilter=MS Excel 4.0\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("\n700\n"), std::string::npos) << log;
-  EXPECT_TRUE(NoScratchFolder(temporary_.path()));
+  using namespace std::string_literals;
+  test::WriteBytes(files_ / "excel5.xls", "\x09\x08\x08\0\0\x05\x10\0\0\0\0\0\x0A\0\0\0"s);
+  test::WriteZip(files_ / "binary.xlsb",
+                 {{"_rels/.rels", std::string("<?xml version=\"1.0\"?><Relationships xmlns=\"") +
+                                      "http://schemas.openxmlformats.org/package/2006/relationships\">"
+                                      "<Relationship Id=\"rId1\" Type=\"" +
+                                      test::kRelNs + "/officeDocument\" Target=\"xl/workbook.bin\"/></Relationships>"},
+                  {"xl/workbook.bin", "\x83\x01\x00"s}});
+  const std::pair<fs::path, const char*> cases[] = {{Excel4(), "MS Excel 4.0"},
+                                                    {files_ / "excel5.xls", "MS Excel 5.0/95"},
+                                                    {files_ / "binary.xlsb", "Calc MS Excel 2007 Binary"}};
+  for (const auto& [file, filter] : cases) {
+    SCOPED_TRACE(filter);
+    FakeSoffice soffice("cp '" + (files_ / "converted.xlsx").string() + "' \"$out/input.xlsx\"");
+    auto book = OpenWorkbook(file);
+    EXPECT_EQ(book->SheetNames(), (std::vector<std::string>{"乙表", "甲表", "Sheet2"}));
+    const std::string log = test::ReadBytes(soffice.log());
+    EXPECT_NE(log.find("\n--infilter=" + std::string(filter) + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\n700\n"), std::string::npos) << log;
+    EXPECT_TRUE(NoScratchFolder(temporary_.path()));
+  }
 }
 
 // Each failure names the file and leaves no scratch folder behind.
