@@ -124,7 +124,6 @@ std::string LegacyImportFilter(std::string_view head) {
     if (byte(1) == 0x08) return "MS Excel 5.0/95";
   }
   if (head.starts_with("PK\x03\x04")) return "Calc MS Excel 2007 Binary";
-  if (head.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return "MS Excel 97";
   return {};
 }
 

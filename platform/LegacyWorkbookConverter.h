@@ -23,10 +23,11 @@ struct LegacyConverterSettings {
 bool LegacyConverterAvailable(const LegacyConverterSettings& settings = {});
 
 // The LibreOffice import filter for the file whose content begins with
-// `head`, chosen by its kind: an Excel 2.x–5.0 worksheet (a BIFF stream),
-// a zip package (read as an Excel binary workbook) or a compound file (an
-// Excel 97–2003 or 5.0/95 workbook). Empty for anything else. LibreOffice is
-// always given the filter, so it never falls back to reading a file as text.
+// `head`, chosen by its kind: an Excel 2.x–5.0 worksheet outside a compound
+// file (a BIFF stream) or a zip package (read as an Excel binary workbook).
+// Empty for anything else, compound files included (the program reads those
+// itself). LibreOffice is always given the filter, so it never falls back to
+// reading a file as text.
 std::string LegacyImportFilter(std::string_view head);
 
 // Converts the workbook file `source` and returns the content of the .xlsx

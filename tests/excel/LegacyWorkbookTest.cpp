@@ -1,7 +1,7 @@
 // The LibreOffice fallback for workbook formats the program does not read
 // itself. Most cases run a stand-in converter (a shell script found on the
 // search path as "soffice"), so they take milliseconds; one case runs
-// LibreOffice itself, and one each of the old cases the .xls path.
+// LibreOffice itself.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -182,13 +182,15 @@ TEST_F(LegacyWorkbook, AMissingTemporaryFolderIsAMessage) {
   ExpectFailure(Excel4(), fail::PathNotFound, "TMPDIR=");
 }
 
-// A compound file that is only its signature, or a text behind the first four
-// bytes of one, is no workbook: never handed to LibreOffice, which would read
-// it as text.
+// A compound file (the program reads those itself), the first four bytes of
+// one with a text behind them, or a text: never handed to LibreOffice, which
+// would read a damaged file as text.
 TEST_F(LegacyWorkbook, FilesOfNoKnownKindAreRefusedWithoutRunningTheConverter) {
   FakeSoffice soffice("exit 0");
   for (const char* bytes : {"\xD0\xCF\x11\xE0",
                             "\xD0\xCF\x11\xE0"
+                            "a,b,c\n1,2,3\n",
+                            "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"
                             "a,b,c\n1,2,3\n",
                             "a,b,c\n1,2,3\n"}) {
     test::WriteBytes(files_ / "假.xls", bytes);
@@ -261,35 +263,6 @@ TEST_F(LegacyWorkbook, OpensAnExcel4WorksheetThroughLibreOffice) {
   EXPECT_EQ(CellText(sheet->Cell(1, 2), 1, 2), "1500.75");
   EXPECT_EQ(CellText(sheet->Cell(2, 1), 2, 1), "1234567");
   EXPECT_TRUE(NoScratchFolder(temporary_.path()));
-}
-
-// The legacy format read end to end: a workbook written as .xlsx, turned into
-// .xls by LibreOffice, and opened by content under a name without extension.
-TEST(LegacyWorkbookConverter, OpensAnXlsWorkbookThroughLibreOffice) {
-  if (!LegacyConverterAvailable()) GTEST_SKIP() << "LibreOffice is not installed";
-  test::TempDir dir;
-  test::WriteFixtureWorkbook(dir / "notes.xlsx");
-  std::string command = "cd '" + dir.path().string() +
-                        "' && soffice --headless --norestore '-env:UserInstallation=file://" + dir.path().string() +
-                        "/profile' --convert-to xls notes.xlsx >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  fs::rename(dir / "notes.xls", dir / "客戶資料");
-
-  OwnTemporaryFolder temporary;
-  auto book = OpenWorkbook(dir / "客戶資料");
-  EXPECT_EQ(book->SheetNames(), (std::vector<std::string>{"乙表", "甲表", "Sheet2"}));
-  auto sheet = book->LoadSheet("乙表");
-  EXPECT_EQ(sheet->LastRow(), 7);
-  EXPECT_EQ(CellText(sheet->Cell(1, 1), 1, 1), "票據號碼");
-  EXPECT_EQ(CellText(sheet->Cell(2, 2), 2, 2), "2011/5/3");
-  EXPECT_EQ(CellText(sheet->Cell(2, 3), 2, 3), "12345678901234");
-  EXPECT_EQ(CellText(sheet->Cell(2, 4), 2, 4), "1500.75");
-  EXPECT_EQ(CellText(sheet->Cell(2, 5), 2, 5), "台北市　分行");
-  EXPECT_EQ(CellText(sheet->Cell(5, 2), 5, 2), "2011/5/3");
-  EXPECT_EQ(CellText(sheet->Cell(5, 5), 5, 5), "TRUE");
-  EXPECT_EQ(sheet->Cell(3, 1).kind, CellValue::Kind::Empty);
-  EXPECT_EQ(book->LoadSheet("甲表")->LastRow(), 6);
-  EXPECT_TRUE(NoScratchFolder(temporary.path()));
 }
 
 }  // namespace
