@@ -190,7 +190,10 @@ void frmExcelToAccess::ImportExcelSheet_Click() {
   }
 }
 
-void frmExcelToAccess::Command2_Click() { Form1::ShowText(values_.import.RejectedRowsText, this); }
+void frmExcelToAccess::Command2_Click() {
+  Form1::ShowText(values_.import.RejectedRowsText,
+                  RejectedRowNotes(values_.import.RejectedRows, RejectedSource::WorksheetRow), this);
+}
 
 void frmExcelToAccess::cmdMakeFloopy_Click() {
   MakeDisketteFromWindow(
@@ -201,6 +204,7 @@ void frmExcelToAccess::cmdMakeFloopy_Click() {
 void frmExcelToAccess::cmdCancel_Click() {
   SpreadsheetLink_.reset();
   values_.import.RejectedRowsText.clear();
+  values_.import.RejectedRows.clear();
   close();
 }
 

@@ -1,6 +1,8 @@
 #include "shell/Form1.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -21,13 +23,32 @@ Form1::Form1(QWidget* parent) : QDialog(parent) {
   RichTextBox1_->setLineWrapMode(QTextEdit::NoWrap);
   RichTextBox1_->setFont(MingFont(11));
 
+  ReasonBox_ = new QTextEdit(this);
+  ReasonBox_->setObjectName("ReasonBox");
+  ReasonBox_->setReadOnly(true);
+  ReasonBox_->setAcceptRichText(false);
+  ReasonBox_->setLineWrapMode(QTextEdit::NoWrap);
+  ReasonBox_->setFont(RichTextBox1_->font());
+  ReasonBox_->setTextColor(QColor(0xB0, 0x00, 0x00));
+  ReasonBox_->setToolTip("錯誤原因");
+  ReasonBox_->hide();
+  // The two columns scroll together, so each reason stays beside its row.
+  connect(RichTextBox1_->verticalScrollBar(), &QScrollBar::valueChanged, ReasonBox_->verticalScrollBar(),
+          &QScrollBar::setValue);
+  connect(ReasonBox_->verticalScrollBar(), &QScrollBar::valueChanged, RichTextBox1_->verticalScrollBar(),
+          &QScrollBar::setValue);
+
   Command1_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "離開", this);
   Command1_->setObjectName("Command1");
   Command1_->setIconSize(QSize(32, 32));
   connect(Command1_, &QPushButton::clicked, this, &QDialog::close);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(RichTextBox1_, 1);
+  auto* columns = new QHBoxLayout;
+  columns->setSpacing(0);
+  columns->addWidget(RichTextBox1_, 3);
+  columns->addWidget(ReasonBox_, 2);
+  layout->addLayout(columns, 1);
   layout->addWidget(Command1_, 0, Qt::AlignHCenter);
 }
 
@@ -40,9 +61,25 @@ void Form1::setText(const std::string& text) {
 
 QString Form1::text() const { return RichTextBox1_->toPlainText(); }
 
-void Form1::ShowText(const std::string& text, QWidget* parent) {
+void Form1::setReasons(const std::vector<std::string>& reasons) {
+  QStringList lines;
+  for (const std::string& reason : reasons) lines << QString::fromStdString(reason);
+  ReasonBox_->clear();
+  ReasonBox_->setTextColor(QColor(0xB0, 0x00, 0x00));
+  ReasonBox_->insertPlainText(lines.join(QLatin1Char('\n')));
+  ReasonBox_->moveCursor(QTextCursor::Start);
+  ReasonBox_->setVisible(!reasons.empty());
+  if (!reasons.empty() && width() < 960) resize(960, height());
+}
+
+QString Form1::reasons() const { return ReasonBox_->toPlainText(); }
+
+void Form1::ShowText(const std::string& text, QWidget* parent) { ShowText(text, {}, parent); }
+
+void Form1::ShowText(const std::string& text, const std::vector<std::string>& reasons, QWidget* parent) {
   Form1 window(parent);
   window.setText(text);
+  window.setReasons(reasons);
   window.exec();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The error window: shows the rows an import rejected, with one button to close it.
 #include <QDialog>
+#include <string>
+#include <vector>
 
 class QTextEdit;
 class QPushButton;
@@ -16,11 +18,20 @@ class Form1 : public QDialog {
   void setText(const std::string& text);
   QString text() const;
 
+  // Shows beside the text, line for line, the reason of each row (UTF-8), in
+  // a second column of its own colour that scrolls with the text; no
+  // reasons hide the column. The text itself is left as it is.
+  void setReasons(const std::vector<std::string>& reasons);
+  QString reasons() const;
+
   // Shows `text` in a new error window, modally.
   static void ShowText(const std::string& text, QWidget* parent);
+  // The same, with the reason of each row beside it.
+  static void ShowText(const std::string& text, const std::vector<std::string>& reasons, QWidget* parent);
 
  private:
   QTextEdit* RichTextBox1_;
+  QTextEdit* ReasonBox_;
   QPushButton* Command1_;
 };
 

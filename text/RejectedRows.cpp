@@ -30,6 +30,13 @@ std::string RejectedRowNote(const RejectedRow& row, RejectedSource source) {
   return "第 " + std::to_string(row.sourceRow) + " " + SourceUnit(source) + "　" + row.reason;
 }
 
+std::vector<std::string> RejectedRowNotes(const std::vector<RejectedRow>& rows, RejectedSource source) {
+  std::vector<std::string> notes;
+  notes.reserve(rows.size());
+  for (const RejectedRow& row : rows) notes.push_back(RejectedRowNote(row, source));
+  return notes;
+}
+
 std::string RejectedRowsCsv(const std::vector<RejectedRow>& rows, RejectedSource source) {
   std::string out = "\xEF\xBB\xBF";
   AppendRecord(out, {source == RejectedSource::TextLine ? "行號" : "列號", "票據號碼", "欄位", "原因", "到期日",

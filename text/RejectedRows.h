@@ -25,6 +25,9 @@ enum class RejectedSource { TextLine, WorksheetRow };
 // "第 12 行　付款帳號：空白" (a text file) or "第 12 列　付款帳號：空白" (a worksheet).
 std::string RejectedRowNote(const RejectedRow& row, RejectedSource source);
 
+// RejectedRowNote of every row, in order.
+std::vector<std::string> RejectedRowNotes(const std::vector<RejectedRow>& rows, RejectedSource source);
+
 // The rows as CSV in UTF-8 with a byte order mark, CR LF line ends, every
 // value in double quotes (a quote doubled). A heading line, then one line per
 // row: the input line (行號) or worksheet row (列號), the note number, the

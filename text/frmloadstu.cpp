@@ -188,6 +188,7 @@ void frmloadstu::showEmptiedStore() {
 
 void frmloadstu::Command3_Click() {
   values_.import.RejectedRowsText.clear();
+  values_.import.RejectedRows.clear();
   close();
 }
 
@@ -196,6 +197,9 @@ void frmloadstu::Command4_Click() {
                          *Text1_, services_);
 }
 
-void frmloadstu::Command5_Click() { Form1::ShowText(values_.import.RejectedRowsText, this); }
+void frmloadstu::Command5_Click() {
+  Form1::ShowText(values_.import.RejectedRowsText,
+                  RejectedRowNotes(values_.import.RejectedRows, RejectedSource::TextLine), this);
+}
 
 }  // namespace zivozo

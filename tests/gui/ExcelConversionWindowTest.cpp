@@ -207,12 +207,16 @@ class ExcelConversionWindowTest : public QObject {
     QVERIFY(window.cmdMakeFloopy()->isEnabled());
     QVERIFY(window.Command2()->isEnabled());
 
-    QString shown;
+    QString shown, reasons;
     test::OnNextModal([&](QWidget* modal) {
-      if (auto* form = qobject_cast<Form1*>(modal)) shown = form->text();
+      if (auto* form = qobject_cast<Form1*>(modal)) {
+        shown = form->text();
+        reasons = form->reasons();
+      }
     });
     window.Command2()->click();
     QVERIFY(shown.startsWith("1.AB12 1000504 12345678901234 000000002000 00 0040018"));
+    QVERIFY2(reasons.endsWith(" 列　票據號碼：不足 7 位"), qPrintable(reasons));
 
     window.Drive1()->chooseFolder(medium_->path());
     boxes_.SetNextAnswer(MsgAnswer::Ok);      // success message

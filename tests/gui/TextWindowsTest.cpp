@@ -250,13 +250,18 @@ class TextWindowsTest : public QObject {
     QVERIFY(window.Command3()->isEnabled());
 
     // The rejected rows in the error window.
-    QString shown;
+    QString shown, reasons;
     test::OnNextModal([&](QWidget* modal) {
-      if (auto* form = qobject_cast<Form1*>(modal)) shown = form->text();
+      if (auto* form = qobject_cast<Form1*>(modal)) {
+        shown = form->text();
+        reasons = form->reasons();
+      }
     });
     window.Command5()->click();
     // The note number area keeps its blanks: a text that is no number is not reformatted.
     QVERIFY(shown.startsWith("1.AB12"));
+    // Beside it, its input line and the rule it broke.
+    QVERIFY2(reasons.endsWith(" 行　票據號碼：不足 7 位"), qPrintable(reasons));
     QVERIFY(shown.contains(" 1151231 00012345678901 000000002500 00 0040018\n"));
 
     // No medium chosen: the drive message, nothing written.
