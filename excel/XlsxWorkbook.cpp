@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/Failure.h"
+#include "excel/IsoDates.h"
 #include "excel/SheetCells.h"
 #include "excel/WorkbookLimits.h"
 #include "excel/ZipPackage.h"
@@ -23,6 +24,16 @@ namespace {
 
 constexpr std::int64_t kMaxColumn = limits::kMaxColumn;
 constexpr std::int64_t kMaxRow = limits::kMaxRow;
+
+// The namespaces of the spreadsheet's own elements: transitional and strict
+// Open XML. Extensions (such as <x15:workbookPr>) reuse the local names of
+// these elements in namespaces of their own, and are not the same element.
+constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view kStrictMainNs = "http://purl.oclc.org/ooxml/spreadsheetml/main";
+
+bool IsMain(const XmlName& name, std::string_view local) {
+  return name.local == local && (name.ns == kMainNs || name.ns == kStrictMainNs);
+}
 
 // ---- relationships ----------------------------------------------------------
 
@@ -84,11 +95,18 @@ class RelationshipsHandler : public XmlHandler {
   std::string folder_;
 };
 
-// The relationships of a part, from "<folder>/_rels/<name>.rels".
-std::map<std::string, Relationship, std::less<>> ReadRelationships(const ZipPackage& zip, const std::string& part) {
+using Relationships = std::map<std::string, Relationship, std::less<>>;
+
+// The name of the part that holds the relationships of `part`: "<folder>/_rels/<name>.rels".
+std::string RelationshipsPart(const std::string& part) {
   std::string folder = FolderOf(part);
-  RelationshipsHandler handler(folder);
-  ParsePart(zip, folder + "_rels/" + part.substr(folder.size()) + ".rels", handler);
+  return folder + "_rels/" + part.substr(folder.size()) + ".rels";
+}
+
+// The relationships of a part; nothing when the package holds none for it.
+std::optional<Relationships> ReadRelationships(const ZipPackage& zip, const std::string& part) {
+  RelationshipsHandler handler(FolderOf(part));
+  if (!ParsePart(zip, RelationshipsPart(part), handler)) return std::nullopt;
   return std::move(handler.byId);
 }
 
@@ -240,33 +258,41 @@ bool IsElapsedTime(std::string_view inside) {
                      [&](char c) { return std::tolower(static_cast<unsigned char>(c)) == first; });
 }
 
+// The number formats of <styleSheet><numFmts> and the formats of the cells,
+// <styleSheet><cellXfs>. The same elements inside <dxfs> (the formats of
+// conditional formatting) or <cellStyleXfs> say nothing of a cell's format.
 class StylesHandler : public XmlHandler {
  public:
   std::map<int, std::string> customFormats;
   std::vector<int> cellFormatIds;  // numFmtId of each cellXfs entry, by its index
 
   void Start(const XmlName& name, const char** attributes) override {
-    if (name.local == "numFmt") {
+    ++depth_;
+    if (depth_ == 2) {
+      section_ = IsMain(name, "numFmts")   ? Section::NumFmts
+                 : IsMain(name, "cellXfs") ? Section::CellXfs
+                                           : Section::Other;
+    } else if (depth_ == 3 && section_ == Section::NumFmts && IsMain(name, "numFmt")) {
       auto id = Attribute(attributes, "numFmtId");
       auto code = Attribute(attributes, "formatCode");
       int value = 0;
       if (id && code && std::from_chars(id->data(), id->data() + id->size(), value).ec == std::errc())
         customFormats[value] = std::string(*code);
-    } else if (name.local == "cellXfs") {
-      inCellXfs_ = true;
-    } else if (name.local == "xf" && inCellXfs_) {
+    } else if (depth_ == 3 && section_ == Section::CellXfs && IsMain(name, "xf")) {
       auto id = Attribute(attributes, "numFmtId");
       int value = 0;
       if (id) std::from_chars(id->data(), id->data() + id->size(), value);
       cellFormatIds.push_back(value);
     }
   }
-  void End(const XmlName& name) override {
-    if (name.local == "cellXfs") inCellXfs_ = false;
+  void End(const XmlName&) override {
+    if (depth_-- == 2) section_ = Section::Other;
   }
 
  private:
-  bool inCellXfs_ = false;
+  enum class Section { Other, NumFmts, CellXfs };
+  int depth_ = 0;
+  Section section_ = Section::Other;
 };
 
 // ---- the workbook part --------------------------------------------------------
@@ -284,11 +310,11 @@ class WorkbookHandler : public XmlHandler {
 
   void Start(const XmlName& name, const char** attributes) override {
     if (root.empty()) root = name.local;
-    if (name.local == "sheet") {
+    if (IsMain(name, "sheet")) {
       auto sheetName = Attribute(attributes, "name");
       auto id = Attribute(attributes, "id");
       if (sheetName && id) sheets.push_back({std::string(*sheetName), std::string(*id)});
-    } else if (name.local == "workbookPr") {
+    } else if (IsMain(name, "workbookPr")) {
       auto value = Attribute(attributes, "date1904");
       date1904 = value && (*value == "1" || *value == "true");
     }
@@ -298,13 +324,13 @@ class WorkbookHandler : public XmlHandler {
 
 // ---- the worksheet -------------------------------------------------------------
 
-// Reads a cell reference such as "B7" into its row and column; false when it is none.
+// Reads a cell reference such as "B7" into its row and column; false when it
+// is none. A column beyond the sheet reads as the first column past it.
 bool ReadReference(std::string_view ref, std::int64_t& row, std::int64_t& column) {
   std::size_t i = 0;
   std::int64_t col = 0;
   while (i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i]))) {
-    col = col * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
-    if (col > kMaxColumn) return false;
+    col = std::min(col * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1), kMaxColumn + 1);
     ++i;
   }
   while (i < ref.size() && ref[i] == '$') ++i;
@@ -363,8 +389,8 @@ class SheetHandler : public XmlHandler {
         cellRow_ = std::max<std::int64_t>(row_, 1);
         cellColumn_ = nextColumn_;
       }
-      if (cellRow_ < 1 || cellRow_ > kMaxRow || cellColumn_ < 1 || cellColumn_ > kMaxColumn)
-        Damaged("儲存格位置超出工作表範圍");
+      if (cellRow_ < 1 || cellColumn_ < 1) Damaged("儲存格位置無效");
+      if (cellRow_ > kMaxRow || cellColumn_ > kMaxColumn) cells.ThrowBeyondSheet();
       nextColumn_ = cellColumn_ + 1;
       auto type = Attribute(attributes, "t");
       type_ = type ? std::string(*type) : std::string();
@@ -411,26 +437,28 @@ class SheetHandler : public XmlHandler {
     }
     if (!hasValue_) return;  // a cell with a format but no value
     const std::string& value = value_.text();
+    if (type_ == "str") {
+      AddOwnText(CellTextOf(value, cells.fileName()));
+      return;
+    }
+    std::string_view text = value;
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    // An empty <v/> holds no value, whatever the cell's type says.
+    if (text.empty()) return;
     if (type_ == "s") {
       std::uint32_t index = 0;
-      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
-      if (ec != std::errc() || end != value.data() + value.size() || index >= shared_->size())
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
+      if (ec != std::errc() || end != text.data() + text.size() || index >= shared_->size())
         Damaged(Place() + "的共用字串編號 " + value + " 不存在");
       cells.AddSharedText(cellRow_, cellColumn_, index);
-    } else if (type_ == "str") {
-      AddOwnText(CellTextOf(value, cells.fileName()));
     } else if (type_ == "e") {
-      cells.AddError(cellRow_, cellColumn_, cells.KeepText(value));
+      cells.AddError(cellRow_, cellColumn_, cells.KeepText(text));
     } else if (type_ == "b") {
-      cells.AddBoolean(cellRow_, cellColumn_, !(value == "0" || value == "false"));
+      cells.AddBoolean(cellRow_, cellColumn_, !(text == "0" || text == "false"));
     } else if (type_ == "d") {
-      // An ISO 8601 date as text; kept as that text.
-      AddOwnText(value);
+      StoreIsoDate(text);
     } else {
-      std::string_view text = value;
-      while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-      while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-      if (text.empty()) return;
       if (text.front() == '+') text.remove_prefix(1);
       double number = 0;
       auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -439,6 +467,26 @@ class SheetHandler : public XmlHandler {
       bool isDate = style_ < dateStyles_.size() && dateStyles_[style_];
       if (isDate && date1904_) number += 1462;  // 1904-01-01 is day 1462 of the 1900 date system
       cells.AddNumber(cellRow_, cellColumn_, number, isDate);
+    }
+  }
+
+  // A cell of type "d": a date, a date and time, or a time alone in ISO 8601
+  // form, whatever the workbook's date system. It becomes the date serial a
+  // number cell would hold, so it is shown as other dates are. A time alone is
+  // written on the day before the first day (1899-12-31), or on the day before
+  // that by writers that count from 1899-12-30. A date before those days, which
+  // no serial can count, keeps its short form as text, as does anything that is
+  // no ISO date.
+  void StoreIsoDate(std::string_view text) {
+    std::string iso(text);
+    if (iso.size() >= 5 && iso[2] == ':') iso = "1899-12-31T" + iso;
+    auto date = ParseIsoDateTime(iso);
+    if (date && date->year == 1899 && date->month == 12 && date->day == 30) date->day = 31;
+    auto serial = date ? DateSerial1900(*date) : std::nullopt;
+    if (serial) {
+      cells.AddNumber(cellRow_, cellColumn_, *serial, true);
+    } else {
+      AddOwnText(date ? ShortDateText(*date) : CellTextOf(std::string(text), cells.fileName()));
     }
   }
 
@@ -467,7 +515,7 @@ class XlsxWorkbook : public Workbook {
  public:
   explicit XlsxWorkbook(std::unique_ptr<ZipPackage> zip) : zip_(std::move(zip)), fileName_(zip_->fileName()) {
     std::string workbookPart = "xl/workbook.xml";
-    auto rootRels = ReadRelationships(*zip_, "");
+    auto rootRels = ReadRelationships(*zip_, "").value_or(Relationships());
     for (const auto& [id, rel] : rootRels) {
       if (rel.type == "officeDocument") workbookPart = rel.target;
     }
@@ -484,7 +532,10 @@ class XlsxWorkbook : public Workbook {
     if (workbook.root != "workbook") throw Failure(fail::WorkbookUnreadable, UnknownFormatText(fileName_));
     date1904_ = workbook.date1904;
 
-    auto rels = ReadRelationships(*zip_, workbookPart);
+    // Without its relationships the workbook part names no sheet's part.
+    auto found = ReadRelationships(*zip_, workbookPart);
+    if (!found) ThrowUnreadable(fileName_, "缺少 " + RelationshipsPart(workbookPart));
+    const Relationships& rels = *found;
     std::string folder = FolderOf(workbookPart);
     std::string sharedPart = folder + "sharedStrings.xml";
     std::string stylesPart = folder + "styles.xml";
@@ -497,6 +548,7 @@ class XlsxWorkbook : public Workbook {
       if (rel == rels.end() || rel->second.type != "worksheet") continue;  // chart and macro sheets
       sheets_.push_back({sheet.name, rel->second.target});
     }
+    if (sheets_.empty()) ThrowUnreadable(fileName_, "活頁簿中沒有工作表");
 
     SharedStringsHandler strings(fileName_);
     ParsePart(*zip_, sharedPart, strings);

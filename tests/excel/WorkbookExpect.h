@@ -41,4 +41,17 @@ inline void ExpectFailureNaming(const std::function<void()>& action, int number,
   }
 }
 
+// Runs `read`, which opens a workbook and checks what it reads. With
+// `failure` 0 it must not fail; otherwise it must fail with that number and a
+// description that holds `words`.
+inline void ExpectReadOrFailure(const std::function<void()>& read, int failure, const std::string& words) {
+  try {
+    read();
+    EXPECT_EQ(failure, 0) << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.number(), failure) << f.description();
+    EXPECT_NE(f.description().find(words), std::string::npos) << f.description();
+  }
+}
+
 }  // namespace zivozo::test

@@ -215,6 +215,150 @@ TEST(XlsxWorkbook, FollowsRelationshipsAndListsWorksheetsOnly) {
   EXPECT_FAILURE(book->LoadSheet("圖表"), fail::SheetNotFound);
 }
 
+// ---- faults seen in real files, and the bounds ---------------------------------------------------------
+
+// The entries with the first `from` in the part `name` replaced by `to`.
+test::ZipEntries Edited(test::ZipEntries entries, const std::string& name, const std::string& from,
+                        const std::string& to) {
+  for (auto& [entry, content] : entries) {
+    if (entry != name) continue;
+    auto at = content.find(from);
+    if (at == std::string::npos) throw std::logic_error(from + " is not in " + name);
+    content.replace(at, from.size(), to);
+  }
+  return entries;
+}
+
+test::ZipEntries Without(test::ZipEntries entries, const std::string& name) {
+  std::erase_if(entries, [&](const auto& entry) { return entry.first == name; });
+  return entries;
+}
+
+std::string Repeated(const std::string& text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+struct XlsxCase {
+  const char* what;
+  test::ZipEntries entries;  // a workbook whose first sheet is "S"
+  std::vector<ExpectedCell> cells = {};
+  int failure = 0;         // when opening or loading "S" fails: its number
+  const char* words = "";  // and words its description holds
+};
+
+std::vector<XlsxCase> Cases() {
+  const std::string dateCells = Row(1,
+                                    "<c r=\"A1\" t=\"d\"><v>2017-03-16</v></c>"
+                                    "<c r=\"B1\" t=\"d\" s=\"1\"><v>2014-01-16T15:59:59.999</v></c>"
+                                    "<c r=\"C1\" t=\"d\"><v>1899-12-31T18:00:00</v></c>"
+                                    "<c r=\"D1\" t=\"d\"><v>15:30:00</v></c>"
+                                    "<c r=\"E1\" t=\"d\"><v>1899-12-30T06:00:00Z</v></c>"
+                                    "<c r=\"F1\" t=\"d\"><v>1800-01-02</v></c>"
+                                    "<c r=\"G1\" t=\"d\"><v>no date</v></c>"
+                                    "<c r=\"H1\" t=\"d\"><v>1900-02-28T12:00:00+08:00</v></c>");
+  const std::vector<ExpectedCell> dates = {{1, 1, Kind::Number, "2017/3/16"}, {1, 2, Kind::Number, "2014/1/16"},
+                                           {1, 3, Kind::Number, "18:00:00"},  {1, 4, Kind::Number, "15:30:00"},
+                                           {1, 5, Kind::Number, "6:00:00"},   {1, 6, Kind::Text, "1800/1/2"},
+                                           {1, 7, Kind::Text, "no date"},     {1, 8, Kind::Number, "1900/2/28"}};
+  const std::string styles =
+      "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy/m/d\"/></numFmts>"
+      "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/></cellXfs>";
+  const std::string x15 =
+      "</sheets><extLst><ext uri=\"{140A7094-0E35-4892-8432-C4D2E57EDEB5}\" "
+      "xmlns:x15=\"http://schemas.microsoft.com/office/spreadsheetml/2010/11/main\">"
+      "<x15:workbookPr chartTrackingRefBase=\"1\"/></ext></extLst>";
+  const std::string dateSerial = Data(Row(1, "<c r=\"A1\" s=\"1\"><v>39204</v></c>"));
+  return {
+      {"ISO dates, date-times and times", test::HandMadeXlsx({{"S", Data(dateCells)}}, {}, styles), dates},
+      {"ISO dates are the same days in a 1904 workbook",
+       test::HandMadeXlsx({{"S", Data(dateCells)}}, {}, styles, "date1904=\"1\""), dates},
+      {"the 1904 system beside an extension's workbookPr",
+       Edited(test::HandMadeXlsx({{"S", dateSerial}}, {}, styles, "date1904=\"true\""), "xl/workbook.xml", "</sheets>",
+              x15),
+       {{1, 1, Kind::Number, "2011/5/3"}}},
+      {"an extension's workbookPr alone keeps the 1900 system",
+       Edited(test::HandMadeXlsx({{"S", dateSerial}}, {}, styles), "xl/workbook.xml", "</sheets>",
+              "</sheets><extLst><ext uri=\"x\" xmlns:x15=\"urn:x15\"><x15:workbookPr date1904=\"1\"/></ext></extLst>"),
+       {{1, 1, Kind::Number, "2007/5/2"}}},
+      {"a differential format of the same id does not change the cell's",
+       test::HandMadeXlsx(
+           {{"S", Data(Row(1, "<c r=\"A1\" s=\"1\"><v>40666</v></c><c r=\"B1\" s=\"2\"><v>40666</v></c>"))}}, {},
+           "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy/m/d\"/></numFmts>"
+           "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
+           "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/></cellXfs>"
+           "<dxfs count=\"2\"><dxf><numFmt numFmtId=\"164\" formatCode=\"0.00\"/></dxf>"
+           "<dxf><numFmt numFmtId=\"165\" formatCode=\"yyyy-mm-dd\"/></dxf></dxfs>"),
+       {{1, 1, Kind::Number, "2011/5/3"}, {1, 2, Kind::Number, "40666"}}},
+      {"empty values are empty cells, whatever their type",
+       test::HandMadeXlsx({{"S", Data(Row(1,
+                                          "<c r=\"A1\" t=\"s\"><v/></c><c r=\"B1\" t=\"b\"><v></v></c>"
+                                          "<c r=\"C1\" t=\"e\"><v> </v></c><c r=\"D1\" t=\"d\"><v/></c>"
+                                          "<c r=\"E1\" t=\"s\"><v>0</v></c>"))}},
+                          {"<t>one</t>"}),
+       {{1, 1, Kind::Empty, ""},
+        {1, 2, Kind::Empty, ""},
+        {1, 3, Kind::Empty, ""},
+        {1, 4, Kind::Empty, ""},
+        {1, 5, Kind::Text, "one"}}},
+      {"no relationships of the workbook part",
+       Without(test::HandMadeXlsx({{"S", dateSerial}}), "xl/_rels/workbook.xml.rels"),
+       {},
+       fail::WorkbookUnreadable,
+       "缺少 xl/_rels/workbook.xml.rels"},
+      {"a shared string longer than a cell holds",
+       test::HandMadeXlsx({{"S", Data(Row(1, "<c r=\"A1\" t=\"s\"><v>0</v></c>"))}},
+                          {"<t>" + std::string(32768, 'x') + "</t>"}),
+       {},
+       fail::WorkbookTooLarge,
+       "32767"},
+      {"an inline string longer than a cell holds",
+       test::HandMadeXlsx(
+           {{"S", Data(Row(1, "<c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(32768, 'x') + "</t></is></c>"))}}),
+       {},
+       fail::WorkbookTooLarge,
+       "32767"},
+      {"a formula's text longer than a cell holds, in escapes",
+       test::HandMadeXlsx({{"S", Data(Row(1, "<c r=\"A1\" t=\"str\"><v>" + Repeated("_x0041_", 32768) + "</v></c>"))}}),
+       {},
+       fail::WorkbookTooLarge,
+       "32767"},
+      {"a column beyond the sheet",
+       test::HandMadeXlsx({{"S", Data(Row(1, "<c r=\"XFE1\"><v>1</v></c>"))}}),
+       {},
+       fail::WorkbookTooLarge,
+       "16384"},
+      {"a row beyond the sheet",
+       test::HandMadeXlsx({{"S", Data(Row(1048577, "<c><v>1</v></c>"))}}),
+       {},
+       fail::WorkbookTooLarge,
+       "1048576"},
+      {"elements nested too deep",
+       test::HandMadeXlsx({{"S", Data(Repeated("<x>", 300) + Repeated("</x>", 300))}}),
+       {},
+       fail::WorkbookTooLarge,
+       "256"},
+      {"no worksheet among the sheets",
+       Edited(test::HandMadeXlsx({{"S", dateSerial}}), "xl/_rels/workbook.xml.rels", "/worksheet\"", "/chartsheet\""),
+       {},
+       fail::WorkbookUnreadable,
+       "沒有工作表"},
+  };
+}
+
+TEST(XlsxWorkbook, FaultsSeenInRealFilesAndTheBounds) {
+  for (const auto& c : Cases()) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    test::WriteZip(dir / "case.xlsx", c.entries);
+    test::ExpectReadOrFailure([&] { ExpectCells(*OpenWorkbook(dir / "case.xlsx")->LoadSheet("S"), c.cells); },
+                              c.failure, c.words);
+    if (c.failure != 0)
+      ExpectFailureNaming([&] { OpenWorkbook(dir / "case.xlsx")->LoadSheet("S"); }, c.failure, "case.xlsx");
+  }
+}
+
 // ---- failures ------------------------------------------------------------------------
 
 TEST(XlsxWorkbook, FilesThatAreNoWorkbookFailNamingTheFile) {
