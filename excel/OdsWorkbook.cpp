@@ -90,7 +90,7 @@ class ContentHandler : public XmlHandler {
 
   std::vector<std::string> names;
   std::vector<std::shared_ptr<const Worksheet>> kept;  // by sheet index; null for a sheet not kept
-  std::unique_ptr<Worksheet> loaded;                  // the sheet `target`
+  std::unique_ptr<Worksheet> loaded;                   // the sheet `target`
   bool sawSpreadsheet = false;
 
   void Start(const XmlName& name, const char** attributes) override {
@@ -107,8 +107,7 @@ class ContentHandler : public XmlHandler {
     } else if (cellDepth_ >= 0) {
       Work([&] { CellContent(name, attributes); });
     } else if (rowDepth_ >= 0) {
-      if (depth_ == rowDepth_ + 1 &&
-          (Is(name, kTableNs, "table-cell") || Is(name, kTableNs, "covered-table-cell"))) {
+      if (depth_ == rowDepth_ + 1 && (Is(name, kTableNs, "table-cell") || Is(name, kTableNs, "covered-table-cell"))) {
         cellDepth_ = depth_;
         Work([&] { StartCell(attributes); });
       }
@@ -215,8 +214,9 @@ class ContentHandler : public XmlHandler {
     } else if (type == "float" || type == "percentage" || type == "currency") {
       auto value = Attribute(attributes, kOfficeNs, "value");
       double number = 0;
-      if (!value || std::from_chars(value->data(), value->data() + value->size(), number).ec != std::errc() ||
-          !std::isfinite(number))
+      auto [end, ec] = value ? std::from_chars(value->data(), value->data() + value->size(), number)
+                             : std::from_chars_result{nullptr, std::errc::invalid_argument};
+      if (ec != std::errc() || end != value->data() + value->size() || !std::isfinite(number))
         Damaged("數值 " + std::string(value.value_or("")) + " 無效");
       cell_.kind = PendingCell::Number;
       cell_.number = number;
@@ -299,7 +299,8 @@ class ContentHandler : public XmlHandler {
         break;
     }
     if (static_cast<std::uint64_t>(first) + repeat - 1 > limits::kMaxColumn) sheet_->ThrowBeyondSheet();
-    if (cell_.kind == PendingCell::Text || cell_.kind == PendingCell::Error) cell_.text = sheet_->KeepText(text_.text());
+    if (cell_.kind == PendingCell::Text || cell_.kind == PendingCell::Error)
+      cell_.text = sheet_->KeepText(text_.text());
     for (std::uint64_t i = 0; i < repeat; ++i) {
       cell_.column = first + static_cast<std::int64_t>(i);
       rowCells_.push_back(cell_);
@@ -343,8 +344,7 @@ class ContentHandler : public XmlHandler {
   std::uint64_t keptCells_ = 0, keptTextBytes_ = 0;
 
   int depth_ = 0;
-  int spreadsheetDepth_ = -1, tableDepth_ = -1, rowDepth_ = -1, cellDepth_ = -1, paragraphDepth_ = -1,
-      skipDepth_ = -1;
+  int spreadsheetDepth_ = -1, tableDepth_ = -1, rowDepth_ = -1, cellDepth_ = -1, paragraphDepth_ = -1, skipDepth_ = -1;
 
   std::int64_t row_ = 1, column_ = 1;
   std::uint64_t rowRepeat_ = 1, columnRepeat_ = 1;
@@ -379,6 +379,7 @@ class OdsWorkbook : public Workbook {
     ContentHandler content(fileName, std::nullopt);
     if (!ParsePart(*zip_, "content.xml", content)) ThrowUnreadable(fileName, "缺少 content.xml");
     if (!content.sawSpreadsheet) throw Failure(fail::WorkbookUnreadable, UnknownFormatText(fileName));
+    if (content.names.empty()) ThrowUnreadable(fileName, "活頁簿中沒有工作表");
     names_ = std::move(content.names);
     kept_ = std::move(content.kept);
     openingBytes_ = zip_->BytesStreamed();

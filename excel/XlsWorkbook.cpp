@@ -460,6 +460,7 @@ class XlsWorkbook : public Workbook {
       if (sheet.kind == 0 && IsWorksheet(sheet.position, sheet.name))
         sheets_.push_back({std::move(sheet.name), sheet.position});
     }
+    if (sheets_.empty()) Damaged("活頁簿中沒有工作表");
     if (!biff8_) {
       for (auto& [id, code] : formats) code = Decode(code);
     }

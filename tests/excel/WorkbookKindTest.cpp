@@ -29,18 +29,22 @@ void WriteZipRenaming(const std::filesystem::path& path, const test::ZipEntries&
                       const std::string& to) {
   test::WriteZip(path, entries);
   std::string bytes = test::ReadBytes(path);
-  for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at)) bytes.replace(at, from.size(), to);
+  for (auto at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at))
+    bytes.replace(at, from.size(), to);
   test::WriteBytes(path, bytes);
 }
 
 TEST(WorkbookKind, FilesOfOtherKindsAreRefusedNamingTheFormatsRead) {
   const std::vector<std::tuple<const char*, std::string, int, const char*>> cases = {
-      {"notes.xlsx", "票據號碼,金額\r\n", fail::WorkbookUnreadable, ".xlsx、.xlsm、.xls）與 OpenDocument 試算表（.ods）"},
+      {"notes.xlsx", "票據號碼,金額\r\n", fail::WorkbookUnreadable,
+       ".xlsx、.xlsm、.xls）與 OpenDocument 試算表（.ods）"},
       {"empty.xls", "", fail::WorkbookUnreadable, "不是本程式能讀取的活頁簿"},
       {"pk.xlsx", "PK is no zip", fail::WorkbookUnreadable, "不是本程式能讀取的活頁簿"},
       // A BOF record at the start: the worksheets of Excel 2.x, 3.0 and 4.0.
-      {"excel2.xls", std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8), fail::WorkbookFormatNotRead, "Excel 2.x 至 4.0"},
-      {"excel3.xls", std::string("\x09\x02\x06\x00\x00\x00\x10\x00", 8), fail::WorkbookFormatNotRead, "Excel 2.x 至 4.0"},
+      {"excel2.xls", std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8), fail::WorkbookFormatNotRead,
+       "Excel 2.x 至 4.0"},
+      {"excel3.xls", std::string("\x09\x02\x06\x00\x00\x00\x10\x00", 8), fail::WorkbookFormatNotRead,
+       "Excel 2.x 至 4.0"},
       {"excel4.xls", std::string("\x09\x04\x06\x00\x00\x00\x10\x00", 8), fail::WorkbookFormatNotRead, "另存為 .xlsx"},
       {"biff.xls", std::string("\x09\x08\x10\x00\x00\x06\x10\x00", 8), fail::WorkbookFormatNotRead, "biff.xls"},
   };

@@ -1,10 +1,12 @@
 // The reader of .xls workbooks (BIFF8 and BIFF5 in a compound file), on files
-// made record by record in the tests and on a file written by LibreOffice.
+// made record by record in the tests and on a file written by LibreOffice; and
+// the same notes read from .xlsx, .xls and .ods.
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "excel/ExcelImport.h"
 #include "excel/Workbook.h"
+#include "excel/WorkbookExpect.h"
 #include "excel/WorkbookFixture.h"
 #include "excel/WorkbookLimits.h"
 #include "excel/XlsParts.h"
@@ -207,6 +209,20 @@ std::vector<XlsCase> Cases() {
        {},
        fail::WorkbookUnreadable,
        "超出"},
+      {"no worksheet among the sheets",
+       Xls8({{"Chart1", "", 2, 0x20}}),
+       {},
+       0,
+       {},
+       fail::WorkbookUnreadable,
+       "沒有工作表"},
+      {"a text file behind the signature",
+       std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "票據號碼,金額\r\n1234567,1500\r\n",
+       {},
+       0,
+       {},
+       fail::WorkbookUnreadable,
+       "book.xls"},
       {"a cut file", LargeBook().substr(0, 3000), {}, 0, {}, fail::WorkbookUnreadable, "book.xls"},
       {"only the signature", std::string("\xD0\xCF\x11\xE0", 4), {}, 0, {}, fail::WorkbookUnreadable, "book.xls"},
       {"a shared string that does not exist",
@@ -241,23 +257,21 @@ TEST(XlsWorkbook, ReadsWhatTheFileStoresAndRefusesWhatItCannotRead) {
     SCOPED_TRACE(c.what);
     test::TempDir dir;
     test::WriteBytes(dir / "book.xls", c.file);
-    try {
-      auto book = ReadXlsWorkbook(dir / "book.xls", "book.xls");
-      if (c.failure == 0) {
-        EXPECT_EQ(book->SheetNames(), c.sheets);
-      }
-      auto sheet = book->LoadSheet(book->SheetNames().at(0));
-      EXPECT_EQ(c.failure, 0) << "no failure";
-      EXPECT_EQ(sheet->LastRow(), c.lastRow);
-      for (const auto& e : c.cells) EXPECT_EQ(See(*sheet, e.row, e.column), e.seen) << e.row << "," << e.column;
-    } catch (const Failure& f) {
-      EXPECT_EQ(f.number(), c.failure) << f.description();
-      EXPECT_NE(f.description().find(c.words), std::string::npos) << f.description();
-    }
+    test::ExpectReadOrFailure(
+        [&] {
+          auto book = ReadXlsWorkbook(dir / "book.xls", "book.xls");
+          if (c.failure == 0) {
+            EXPECT_EQ(book->SheetNames(), c.sheets);
+          }
+          auto sheet = book->LoadSheet(book->SheetNames().at(0));
+          EXPECT_EQ(sheet->LastRow(), c.lastRow);
+          for (const auto& e : c.cells) EXPECT_EQ(See(*sheet, e.row, e.column), e.seen) << e.row << "," << e.column;
+        },
+        c.failure, c.words);
   }
 }
 
-// ---- a file written by LibreOffice ----------------------------------------------------
+// ---- files written by LibreOffice ----------------------------------------------------
 
 const std::filesystem::path kFixtures = ZIVOZO_XLS_FIXTURES;
 
@@ -275,29 +289,32 @@ std::pair<std::vector<CollectionItem>, std::string> Import(const std::filesystem
   return {store.ReadCollectionItems(store.CountCollectionItems()), state.RejectedRowsText};
 }
 
-TEST(XlsWorkbook, TheSameNotesSavedAsXlsxAndAsXlsReadAndImportTheSame) {
-  // notes-libreoffice.xls is the fixture workbook of WorkbookFixture.h saved
-  // as .xlsx and converted by LibreOffice (see fixtures/README.md).
+TEST(XlsWorkbook, TheSameNotesSavedAsXlsxXlsAndOdsReadAndImportTheSame) {
+  // The .xls and .ods fixtures are the fixture workbook of WorkbookFixture.h
+  // saved as .xlsx and converted by LibreOffice (see fixtures/README.md).
   test::TempDir dir;
   test::WriteFixtureWorkbook(dir / "notes.xlsx");
   auto xlsx = OpenWorkbook(dir / "notes.xlsx");
-  auto xls = OpenWorkbook(kFixtures / "notes-libreoffice.xls");
-  ASSERT_EQ(xls->SheetNames(), xlsx->SheetNames());
-  for (const auto& name : xlsx->SheetNames()) {
-    SCOPED_TRACE(name);
-    auto a = xlsx->LoadSheet(name);
-    auto b = xls->LoadSheet(name);
-    EXPECT_EQ(b->LastRow(), a->LastRow());
-    for (std::int64_t row = 1; row <= a->LastRow() + 1; ++row) {
-      for (std::int64_t column = 1; column <= 8; ++column)
-        EXPECT_EQ(See(*b, row, column), See(*a, row, column)) << row << "," << column;
-    }
-  }
   auto [xlsxRows, xlsxRejected] = Import(dir / "notes.xlsx");
-  auto [xlsRows, xlsRejected] = Import(kFixtures / "notes-libreoffice.xls");
   EXPECT_FALSE(xlsxRows.empty() && xlsxRejected.empty());
-  EXPECT_EQ(xlsRows, xlsxRows);
-  EXPECT_EQ(xlsRejected, xlsxRejected);
+  for (const char* fixture : {"notes-libreoffice.xls", "notes-libreoffice.ods"}) {
+    SCOPED_TRACE(fixture);
+    auto other = OpenWorkbook(kFixtures / fixture);
+    ASSERT_EQ(other->SheetNames(), xlsx->SheetNames());
+    for (const auto& name : xlsx->SheetNames()) {
+      SCOPED_TRACE(name);
+      auto a = xlsx->LoadSheet(name);
+      auto b = other->LoadSheet(name);
+      EXPECT_EQ(b->LastRow(), a->LastRow());
+      for (std::int64_t row = 1; row <= a->LastRow() + 1; ++row) {
+        for (std::int64_t column = 1; column <= 8; ++column)
+          EXPECT_EQ(See(*b, row, column), See(*a, row, column)) << row << "," << column;
+      }
+    }
+    auto [rows, rejected] = Import(kFixtures / fixture);
+    EXPECT_EQ(rows, xlsxRows);
+    EXPECT_EQ(rejected, xlsxRejected);
+  }
 }
 
 }  // namespace
