@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -272,21 +271,36 @@ inline std::string CompoundFile(const std::vector<std::pair<std::string, std::st
   while (directory.size() % 512 != 0) directory += entry("", 0, kFree, kFree, 0, 0);
   std::uint32_t directoryStart = addChain(directory);
 
-  // The allocation table covers every sector, its own included.
-  std::size_t fatCount = 1;
-  while ((fat.size() + fatCount) > fatCount * 128) ++fatCount;
-  if (fatCount > 109) throw std::runtime_error("test compound file too large");
+  // The allocation table covers every sector, its own included, and the
+  // sectors of its extension: the header lists the first 109 sectors of the
+  // table, each extension sector 127 more and the next extension sector.
+  std::size_t fatCount = 1, extensionCount = 0;
+  for (;;) {
+    extensionCount = fatCount > 109 ? (fatCount - 109 + 126) / 127 : 0;
+    if (fat.size() + fatCount + extensionCount <= fatCount * 128) break;
+    ++fatCount;
+  }
   std::uint32_t fatStart = static_cast<std::uint32_t>(fat.size());
   for (std::size_t i = 0; i < fatCount; ++i) fat.push_back(kFatSector);
+  std::uint32_t extensionStart = static_cast<std::uint32_t>(fat.size());
+  for (std::size_t i = 0; i < extensionCount; ++i) fat.push_back(0xFFFFFFFC);
   std::string fatBytes;
   for (auto v : fat) fatBytes += U32(v);
   fatBytes.resize(fatCount * 512, '\xFF');
   sectors += fatBytes;
+  for (std::size_t i = 0; i < extensionCount; ++i) {
+    for (std::size_t k = 0; k < 127; ++k) {
+      std::size_t listed = 109 + i * 127 + k;
+      sectors += U32(listed < fatCount ? fatStart + static_cast<std::uint32_t>(listed) : kFree);
+    }
+    sectors += U32(i + 1 < extensionCount ? extensionStart + static_cast<std::uint32_t>(i) + 1 : kEnd);
+  }
 
   std::string header = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(16, '\0');
   header += U16(0x3E) + U16(3) + U16(0xFFFE) + U16(9) + U16(6) + std::string(6, '\0');
   header += U32(0) + U32(static_cast<std::uint32_t>(fatCount)) + U32(directoryStart) + U32(0) + U32(4096);
-  header += U32(miniFatCount > 0 ? miniFatStart : kEnd) + U32(miniFatCount) + U32(kEnd) + U32(0);
+  header += U32(miniFatCount > 0 ? miniFatStart : kEnd) + U32(miniFatCount) +
+            U32(extensionCount > 0 ? extensionStart : kEnd) + U32(static_cast<std::uint32_t>(extensionCount));
   for (std::size_t i = 0; i < 109; ++i) header += U32(i < fatCount ? fatStart + static_cast<std::uint32_t>(i) : kFree);
   return header + sectors;
 }
