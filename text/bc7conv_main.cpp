@@ -62,7 +62,7 @@ constexpr const char* kDetails =
     "參數：\n"
     "  --account 帳號      11 位託收帳號\n"
     "  --file 檔名         text：文字檔名稱；只取檔名本身，檔案一律由 transfile 資料夾讀取\n"
-    "                      excel：活頁簿檔案的路徑（.xlsx，或經 LibreOffice 轉換的 .xls）\n"
+    "                      excel：活頁簿檔案的路徑（.xlsx、.xlsm、.xls 或 .ods）\n"
     "  --sheet 工作表      excel：工作表名稱（預設為第一個工作表）\n"
     "  --app-dir 資料夾    程式資料夾（預設為 bc7conv 所在的資料夾），內有 scldata1.ini、\n"
     "                      scldata.ini、ldb/school.mdb 與 transfile/\n"
