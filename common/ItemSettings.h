@@ -18,4 +18,11 @@ std::vector<std::string> ReadItemSettings(const std::filesystem::path& file, std
 // then left as it was.
 void WriteItemSettings(const std::filesystem::path& file, std::span<const std::string> values);
 
+// The values ReadItemSettings gives back once WriteItemSettings has written
+// `values`, worked out without writing anything: trimmed, a pair of quotation
+// marks around a value dropped, cut to 255 bytes. Throws Failure when a value
+// holds a character that code page 950 cannot hold (the file could not be
+// written either).
+std::vector<std::string> ItemSettingsAsSaved(std::span<const std::string> values);
+
 }  // namespace zivozo

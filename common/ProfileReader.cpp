@@ -55,6 +55,11 @@ std::string GetProfileString(std::string_view section, std::string_view key, std
   } catch (const std::exception&) {
     return std::string(defaultValue);  // an unreadable file reads as a missing one
   }
+  return GetProfileStringFromBytes(section, key, defaultValue, raw);
+}
+
+std::string GetProfileStringFromBytes(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                      std::string_view raw) {
   // Decoded once as a whole: Big5 trail bytes include '[' ']' and ASCII letters,
   // so the text is parsed as characters, not as bytes.
   std::string text = cp950::Decode(raw);

@@ -18,4 +18,8 @@ namespace zivozo {
 std::string GetProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                              const std::filesystem::path& path);
 
+// The same, read from the code page 950 bytes of a settings file held in memory.
+std::string GetProfileStringFromBytes(std::string_view section, std::string_view key, std::string_view defaultValue,
+                                      std::string_view bytes);
+
 }  // namespace zivozo

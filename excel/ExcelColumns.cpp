@@ -64,10 +64,20 @@ std::optional<std::int64_t> ExcelColumnNumber(const std::string& columnText) {
   return LeadingColumnNumber(columnText);
 }
 
-SaveColumnsResult SaveExcelColumns(const std::filesystem::path& appDir, const ExcelFieldColumns& boxes) {
-  for (const auto& box : boxes) {
-    if (box == "0") return {SaveColumnsOutcome::Refused, {}};
+bool RequiredColumnsSet(const ExcelFieldColumns& columns) {
+  for (std::size_t i : {0, 1, 2, 3, 5}) {
+    if (columns[i].empty()) return false;
   }
+  return true;
+}
+
+SaveColumnsOutcome CheckExcelColumns(const ExcelFieldColumns& boxes) {
+  const bool zero = std::any_of(boxes.begin(), boxes.end(), [](const std::string& box) { return box == "0"; });
+  return zero ? SaveColumnsOutcome::Refused : SaveColumnsOutcome::Saved;
+}
+
+SaveColumnsResult SaveExcelColumns(const std::filesystem::path& appDir, const ExcelFieldColumns& boxes) {
+  if (CheckExcelColumns(boxes) == SaveColumnsOutcome::Refused) return {SaveColumnsOutcome::Refused, {}};
   try {
     WriteItemSettings(AppPaths{appDir}.excelMappingIni(), boxes);
   } catch (const Failure& f) {

@@ -21,6 +21,11 @@ ExcelFieldColumns ReadExcelColumns(const std::filesystem::path& appDir);
 // number the text begins with ("12" gives 12, "*" gives 0, which names no column).
 std::optional<std::int64_t> ExcelColumnNumber(const std::string& columnText);
 
+// Whether the items an import cannot do without are set: 項目1 to 項目4 and
+// 項目6 (note number, due date, payer account, amount, paying bank code).
+// "*" passes; the empty text does not.
+bool RequiredColumnsSet(const ExcelFieldColumns& columns);
+
 enum class SaveColumnsOutcome {
   Saved,    // "設定完成 !"
   Refused,  // a box holds exactly "0": "欄位資料不得為0，請重新輸入或空白!"
@@ -31,6 +36,13 @@ struct SaveColumnsResult {
   SaveColumnsOutcome outcome;
   std::string description;
 };
+
+// The text "確定" shows when it refuses the boxes, under "訊息".
+inline constexpr const char* kColumnsRefusedText = "欄位資料不得為0，請重新輸入或空白!";
+
+// The check of SaveExcelColumns alone, writing nothing: Refused when a box
+// holds exactly "0", else Saved.
+SaveColumnsOutcome CheckExcelColumns(const ExcelFieldColumns& boxes);
 
 // Replaces scldata.ini whole and safely with "[LDB]", one "項目N = value" line per
 // item (trimmed) and an empty line, unless a box holds exactly "0".

@@ -2,6 +2,8 @@
 list(APPEND ZIVOZO_CORE_SOURCES
   excel/ExcelColumns.cpp
   excel/ExcelImport.cpp
+  excel/ExcelPreview.cpp
+  excel/WorksheetRows.cpp
 )
 # The workbook reader.
 list(APPEND ZIVOZO_CORE_SOURCES

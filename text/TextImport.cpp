@@ -24,15 +24,6 @@ void DeleteErrLog(const fs::path& file) {
   }
 }
 
-// The items the import cannot do without: note number, due date, payer
-// account, amount and paying bank code (items 1-8, 11, 12). "*" passes.
-bool RequiredPositionsSet(const TextFieldPositions& positions) {
-  for (std::size_t i : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11}) {
-    if (positions[i].empty()) return false;
-  }
-  return true;
-}
-
 TextImportResult Ended(TextImportOutcome outcome, std::string description = {}) {
   return {.outcome = outcome, .description = std::move(description)};
 }
@@ -45,6 +36,13 @@ TextImportResult Failed(int number, std::string description, std::int64_t lineNu
 }
 
 }  // namespace
+
+std::string ReadTextInput(const fs::path& file) {
+  std::string bytes = ReadWholeFile(file);
+  // At least one line is read: an empty file ends the reading at once.
+  if (bytes.empty()) throw Failure(fail::InputPastEnd, "檔案「" + PathToUtf8(file) + "」是空的");
+  return bytes;
+}
 
 TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareName,
                                 const std::string& collectorAccount, TextImportState& state,
@@ -77,8 +75,7 @@ TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareN
     }
     const std::string a7 = FormatZeroFilled(collectorAccount, 14);
 
-    const std::string bytes = ReadWholeFile(input);
-    if (bytes.empty()) throw Failure(fail::InputPastEnd, "檔案「" + PathToUtf8(input) + "」是空的");
+    const std::string bytes = ReadTextInput(input);
 
     const TextLineCutter cutter(positions);
     ForEachTextLine(bytes, [&](std::string_view line, std::int64_t number) {

@@ -42,6 +42,10 @@ struct TextImportProgress {
   std::function<void()> storeCleared;
 };
 
+// The bytes of an input file as the import reads them. Throws Failure: 53
+// when it does not exist, 75 when it cannot be read, 62 when it is empty.
+std::string ReadTextInput(const std::filesystem::path& file);
+
 // Runs the import of `bareName` from folder transfile of `appDir` with the
 // collector account typed by the user, updating `state`.
 TextImportResult ImportTextFile(const std::filesystem::path& appDir, const std::string& bareName,

@@ -137,6 +137,8 @@ ItemVerdict JudgeItem(const CollectionItem& item, std::string_view noteHeading) 
   if (empty > 1) return {ItemClass::Skipped, {}, "有 " + std::to_string(empty) + " 個欄位空白"};
   for (const Checked& f : fields) {
     if (&f == &amount && !ReadNumber(f.text)) return {ItemClass::Skipped, f.name, "不是數字"};
+    // An amount of 0 or below, however many digits it is written with.
+    if (&f == &amount && !IsPositiveNumber(f.text)) return {ItemClass::Skipped, f.name, "不大於 0"};
     if (LenMbcs(f.text) != f.width || HasBlank(f.text)) {
       return {ItemClass::Skipped, f.name, "不是 " + std::to_string(f.width) + " 位"};
     }

@@ -30,7 +30,14 @@ TextFieldPositions ReadTextPositions(const std::filesystem::path& appDir) {
   return items;
 }
 
-SavePositionsResult SaveTextPositions(const std::filesystem::path& appDir, const TextFieldPositions& boxes) {
+bool RequiredPositionsSet(const TextFieldPositions& positions) {
+  for (std::size_t i : {0, 1, 2, 3, 4, 5, 6, 7, 10, 11}) {
+    if (positions[i].empty()) return false;
+  }
+  return true;
+}
+
+SavePositionsResult CheckTextPositions(const TextFieldPositions& boxes) {
   // The two pairs with a fixed length must be numbers; they are converted in the
   // order Text12, Text11, Text6, TEXT3 and the first that is none ends the save.
   constexpr std::size_t kBankEnd = 11, kBankStart = 10, kPayerEnd = 5, kPayerStart = 2;
@@ -47,7 +54,13 @@ SavePositionsResult SaveTextPositions(const std::filesystem::path& appDir, const
       !SameLength(numbers[kPayerEnd] - numbers[kPayerStart], 14)) {
     return {SavePositionsOutcome::Refused, {}};
   }
+  return {SavePositionsOutcome::Saved, {}};
+}
 
+SavePositionsResult SaveTextPositions(const std::filesystem::path& appDir, const TextFieldPositions& boxes) {
+  if (SavePositionsResult checked = CheckTextPositions(boxes); checked.outcome != SavePositionsOutcome::Saved) {
+    return checked;
+  }
   try {
     WriteItemSettings(AppPaths{appDir}.textPositionsIni(), boxes);
   } catch (const Failure& f) {

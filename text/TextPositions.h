@@ -13,6 +13,11 @@ using TextFieldPositions = std::array<std::string, 14>;
 // Reads the fourteen items from the positions file of the application folder.
 TextFieldPositions ReadTextPositions(const std::filesystem::path& appDir);
 
+// Whether the items an import cannot do without are set: note number, due
+// date, payer account, amount and paying bank code (items 1-8, 11, 12). "*"
+// passes; the empty text does not.
+bool RequiredPositionsSet(const TextFieldPositions& positions);
+
 enum class SavePositionsOutcome {
   Saved,    // the file was replaced; show "設定完成 !"
   Refused,  // a box holds exactly "0" or a length rule fails; nothing written
@@ -27,6 +32,10 @@ struct SavePositionsResult {
 // The refusal text shown under "訊息".
 inline constexpr const char* kPositionsRefusedText =
     "欄位資料不得為0，請重新輸入或空白；\n\r付款行代號長度需為7位數、付款人帳號長度需為14位數";
+
+// The checks of SaveTextPositions alone, writing nothing: Saved when the
+// boxes pass them.
+SavePositionsResult CheckTextPositions(const TextFieldPositions& boxes);
 
 // Checks the boxes as the confirm button does and, when they pass, replaces the
 // positions file whole and safely with "[LDB]", one "項目N = value" line per

@@ -5,4 +5,6 @@ list(APPEND ZIVOZO_CORE_SOURCES
   text/TextImport.cpp
   text/TransferFolder.cpp
   text/RejectedRows.cpp
+  text/MappingPreview.cpp
+  text/TextPreview.cpp
 )

@@ -34,6 +34,9 @@ TEST(ItemVerdictTest, EveryRowNotStoredSaysWhichFieldBrokeWhichRule) {
       {Item("0001234", "", "", "000000001500", "0040018"), ItemClass::Skipped, "有 2 個欄位空白"},
       {Item("0001234", "1151231", "12345678901234", "000000000000", "0040018"), ItemClass::Skipped, "金額：不大於 0"},
       {Item("0001234", "1151231", "12345678901234", "abc", "0040018"), ItemClass::Skipped, "金額：不是數字"},
+      // A worksheet's amount of 0 or below is not zero-filled: still "not above 0", not "not 12 digits".
+      {Item("0001234", "1151231", "12345678901234", "0", "0040018"), ItemClass::Skipped, "金額：不大於 0"},
+      {Item("0001234", "1151231", "12345678901234", "-5", "0040018"), ItemClass::Skipped, "金額：不大於 0"},
       {Item("0001234", "1151231", "123456789012345", "000000001500", "0040018"), ItemClass::Skipped,
        "付款帳號：不是 14 位"},
       {Item("00012345", "1151231", "12345678901234", "000000001500", "0040018"), ItemClass::Skipped,
