@@ -8,14 +8,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "common/AppPaths.h"
 #include "common/AppTitle.h"
-#include "common/Failure.h"
-#include "common/FileIo.h"
 #include "diskette/DisketteButton.h"
 #include "excel/Workbook.h"
+#include "excel/WorkbookOpening.h"
 #include "excel/frmscldata.h"
-#include "platform/BusyIndicator.h"
 #include "platform/DriveList.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBoxes.h"
@@ -109,23 +106,11 @@ void frmExcelToAccess::ChooseWorkbook() {
   std::optional<ChosenFile> chosen = services_.files->OpenFile("選擇 Excel 檔案", "Excel|*", services_.appDir);
   if (!chosen) return;  // a cancel shows nothing
   txtField_->setText(QString::fromStdString(chosen->fullPath));
-  // A large workbook takes a while to open: the window shows that it is busy
-  // and repaints meanwhile, and takes no input until the sheets are listed.
-  std::unique_ptr<Workbook> opened;
-  std::vector<std::string> names;
-  try {
-    RunWhileBusy(this, "開啟活頁簿中，請稍候…", [&] {
-      opened = openWorkbook_(PathFromUtf8(chosen->fullPath));
-      names = opened->SheetNames();
-    });
-  } catch (...) {
-    // Anything at all, lack of memory too, ends in a numbered message.
-    const Failure f = CurrentFailure();
-    services_.boxes->Show(std::to_string(f.number()) + f.description(), "");
-    return;
-  }
-  SpreadsheetLink_ = std::move(opened);
-  for (const std::string& name : names) cmbWorksheets_->addItem(QString::fromStdString(name));
+  std::optional<OpenedWorkbook> opened =
+      OpenWorkbookWhileBusy(this, openWorkbook_, chosen->fullPath, *services_.boxes, "");
+  if (!opened) return;
+  SpreadsheetLink_ = std::move(opened->workbook);
+  for (const std::string& name : opened->sheetNames) cmbWorksheets_->addItem(QString::fromStdString(name));
   cmbWorksheets_->setCurrentIndex(cmbWorksheets_->count() > 0 ? 0 : -1);
   cmdChoose_->setEnabled(true);
   Command1_->setEnabled(true);

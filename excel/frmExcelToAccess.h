@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "excel/ExcelImport.h"
+#include "excel/WorkbookOpening.h"
 #include "platform/WindowServices.h"
 
 class QComboBox;
@@ -45,9 +46,7 @@ class frmExcelToAccess : public QDialog {
   DriveList* Drive1() const { return Drive1_; }
   QProgressBar* ProgressBar1() const { return ProgressBar1_; }
 
-  // How a chosen workbook is opened (OpenWorkbook; tests stand in for it). It
-  // runs on a worker thread.
-  using WorkbookOpener = std::function<std::unique_ptr<Workbook>(const std::filesystem::path&)>;
+  // How a chosen workbook is opened (OpenWorkbook; tests stand in for it).
   void setWorkbookOpener(WorkbookOpener opener);
 
  private:

@@ -9,10 +9,15 @@
 #include <algorithm>
 
 #include "excel/ExcelColumns.h"
+#include "excel/ExcelPreview.h"
+#include "excel/Workbook.h"
+#include "excel/WorkbookOpening.h"
 #include "platform/ArrowKeyNavigator.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MingFont.h"
 #include "platform/WindowPlacement.h"
+#include "shell/MappingPreviewDialog.h"
 
 namespace zivozo {
 namespace {
@@ -62,13 +67,18 @@ frmscldata::frmscldata(const WindowServices& services, QWidget* parent) : QDialo
     boxes_[static_cast<size_t>(r)] = edit;
   }
 
+  // The preview stands before the two buttons of the settings: look, then confirm or leave.
   const int buttonsY = 40 + 7 * rowStep;
+  cmdPreview_ = new QPushButton("預覽", this);
+  cmdPreview_->setObjectName("cmdPreview");
+  cmdPreview_->setGeometry(16, buttonsY, 88, 30);
+  cmdPreview_->setToolTip("以目前輸入的欄位讀取一個活頁簿的前 20 列，看每列會被存入、列為錯誤或略過（不儲存設定）");
   Cmdsure_ = new QPushButton("確定", this);
   Cmdsure_->setObjectName("Cmdsure");
-  Cmdsure_->setGeometry(48, buttonsY, 96, 30);
+  Cmdsure_->setGeometry(116, buttonsY, 88, 30);
   Cmdcancel_ = new QPushButton("離開", this);
   Cmdcancel_->setObjectName("Cmdcancel");
-  Cmdcancel_->setGeometry(176, buttonsY, 96, 30);
+  Cmdcancel_->setGeometry(216, buttonsY, 88, 30);
 
   auto* frame = new QGroupBox("說明", this);
   frame->setObjectName("Frame1");
@@ -81,8 +91,8 @@ frmscldata::frmscldata(const WindowServices& services, QWidget* parent) : QDialo
   help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   help->setGeometry(8, 24, frame->width() - 16, frame->height() - 28);
 
-  // Tab order: the six columns, the buttons, and the remark last.
-  QWidget* order[] = {box(1), box(2), box(3), box(4), box(5), box(6), Cmdsure_, Cmdcancel_, box(7)};
+  // Tab order: the six columns, the buttons, the remark, and the preview last.
+  QWidget* order[] = {box(1), box(2), box(3), box(4), box(5), box(6), Cmdsure_, Cmdcancel_, box(7), cmdPreview_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   // Arrow keys: the Text7 row is reached only by Tab or the mouse; from it
@@ -101,20 +111,40 @@ frmscldata::frmscldata(const WindowServices& services, QWidget* parent) : QDialo
   // still shown whole (a line edit would cut it to its limit).
   for (int n = 1; n <= 3; ++n) box(n)->setMaxLength(std::max<int>(2, static_cast<int>(box(n)->text().size())));
 
+  connect(cmdPreview_, &QPushButton::clicked, this, &frmscldata::cmdPreview_Click);
   connect(Cmdsure_, &QPushButton::clicked, this, &frmscldata::Cmdsure_Click);
   connect(Cmdcancel_, &QPushButton::clicked, this, &QDialog::reject);
   PlaceWindow(this, true);
 }
 
-void frmscldata::Cmdsure_Click() {
+ExcelFieldColumns frmscldata::typedColumns() const {
   ExcelFieldColumns items;
   for (int n = 1; n <= 7; ++n) items[static_cast<size_t>(n - 1)] = box(n)->text().toStdString();
+  return items;
+}
+
+void frmscldata::cmdPreview_Click() {
+  const ExcelFieldColumns typed = typedColumns();
+  std::optional<ChosenFile> chosen = services_.files->OpenFile("選擇 Excel 檔案", "Excel|*", services_.appDir);
+  if (!chosen) return;  // a cancel shows nothing
+  std::optional<OpenedWorkbook> opened =
+      OpenWorkbookWhileBusy(this, OpenWorkbook, chosen->fullPath, *services_.boxes, kTitle);
+  if (!opened) return;
+  const Workbook& workbook = *opened->workbook;
+  MappingPreviewDialog preview(chosen->fullPath, RejectedSource::WorksheetRow, this);
+  preview.setSheets(opened->sheetNames,
+                    [&](const std::string& sheet) { return PreviewExcelSheet(typed, workbook, sheet); });
+  preview.exec();
+}
+
+void frmscldata::Cmdsure_Click() {
+  const ExcelFieldColumns items = typedColumns();
   QApplication::setOverrideCursor(Qt::BusyCursor);
   const SaveColumnsResult result = SaveExcelColumns(services_.appDir, items);
   QApplication::restoreOverrideCursor();
   switch (result.outcome) {
     case SaveColumnsOutcome::Refused:
-      services_.boxes->Show("欄位資料不得為0，請重新輸入或空白!", kTitle);
+      services_.boxes->Show(kColumnsRefusedText, kTitle);
       break;
     case SaveColumnsOutcome::Failed:
       services_.boxes->Show("設定更改失敗 !" + result.description, "錯誤警告");

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <array>
 
+#include "excel/ExcelColumns.h"
 #include "platform/WindowServices.h"
 
 class QLineEdit;
@@ -20,14 +21,19 @@ class frmscldata : public QDialog {
   QLineEdit* box(int n) const { return boxes_[static_cast<size_t>(n - 1)]; }
   QPushButton* Cmdsure() const { return Cmdsure_; }
   QPushButton* Cmdcancel() const { return Cmdcancel_; }
+  // "預覽": the first rows of a chosen workbook under the columns as typed.
+  QPushButton* cmdPreview() const { return cmdPreview_; }
 
  private:
+  ExcelFieldColumns typedColumns() const;
+  void cmdPreview_Click();
   void Cmdsure_Click();
 
   WindowServices services_;
   std::array<QLineEdit*, 7> boxes_{};
   QPushButton* Cmdsure_;
   QPushButton* Cmdcancel_;
+  QPushButton* cmdPreview_;
 };
 
 }  // namespace zivozo

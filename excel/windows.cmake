@@ -2,4 +2,5 @@
 list(APPEND ZIVOZO_GUI_SOURCES
   excel/frmscldata.cpp
   excel/frmExcelToAccess.cpp
+  excel/WorkbookOpening.cpp
 )

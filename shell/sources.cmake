@@ -6,6 +6,7 @@ list(APPEND ZIVOZO_CORE_SOURCES
 )
 list(APPEND ZIVOZO_GUI_SOURCES
   shell/Form1.cpp
+  shell/MappingPreviewDialog.cpp
   shell/mainmenu.cpp
   shell/PassLogIn.cpp
   shell/ChgPasWd.cpp

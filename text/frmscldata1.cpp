@@ -7,11 +7,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/AppPaths.h"
+#include "common/FileIo.h"
 #include "platform/ArrowKeyNavigator.h"
+#include "platform/BusyIndicator.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MingFont.h"
 #include "platform/WindowPlacement.h"
+#include "shell/MappingPreviewDialog.h"
 #include "text/TextPositions.h"
+#include "text/TextPreview.h"
 
 namespace zivozo {
 namespace {
@@ -73,13 +79,18 @@ frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDia
     line->setGeometry(labelX, y + rowH + 4, width() - 2 * labelX, 2);
   }
 
+  // The preview stands before the two buttons of the settings: look, then confirm or leave.
   const int buttonsY = 36 + 7 * TwipsToPixels(480) + 4;
+  cmdPreview_ = new QPushButton("預覽", this);
+  cmdPreview_->setObjectName("cmdPreview");
+  cmdPreview_->setGeometry(16, buttonsY, 88, 28);
+  cmdPreview_->setToolTip("以目前輸入的位置讀取一個文字檔的前 20 行，看每行會被存入、列為錯誤或略過（不儲存設定）");
   Cmdsure_ = new QPushButton("確定", this);
   Cmdsure_->setObjectName("Cmdsure");
-  Cmdsure_->setGeometry(56, buttonsY, 88, 28);
+  Cmdsure_->setGeometry(116, buttonsY, 88, 28);
   Cmdcancel_ = new QPushButton("離開", this);
   Cmdcancel_->setObjectName("Cmdcancel");
-  Cmdcancel_->setGeometry(176, buttonsY, 88, 28);
+  Cmdcancel_->setGeometry(216, buttonsY, 88, 28);
 
   auto* frame = new QGroupBox("說明", this);
   frame->setObjectName("Frame1");
@@ -92,9 +103,9 @@ frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDia
   help->setWordWrap(true);
   help->setGeometry(8, 20, frame->width() - 16, frame->height() - 26);
 
-  // Tab order: the required pairs row by row, the buttons, and the remark last.
-  QWidget* order[] = {box(1), box(4),  box(2),  box(5),  box(3),   box(6),     box(7),  box(8),
-                      box(9), box(10), box(11), box(12), Cmdsure_, Cmdcancel_, box(13), box(14)};
+  // Tab order: the required pairs row by row, the buttons, the remark, and the preview last.
+  QWidget* order[] = {box(1),  box(4),  box(2),  box(5),   box(3),     box(6),  box(7),  box(8),     box(9),
+                      box(10), box(11), box(12), Cmdsure_, Cmdcancel_, box(13), box(14), cmdPreview_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
   // Arrow keys: Left/Up and Right/Down move the focus as in this table.
@@ -114,16 +125,34 @@ frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDia
   TextFieldPositions items = ReadTextPositions(services_.appDir);
   for (int n = 1; n <= 14; ++n) box(n)->setText(QString::fromStdString(items[static_cast<size_t>(n - 1)]));
 
+  connect(cmdPreview_, &QPushButton::clicked, this, &frmscldata1::cmdPreview_Click);
   connect(Cmdsure_, &QPushButton::clicked, this, &frmscldata1::Cmdsure_Click);
   connect(Cmdcancel_, &QPushButton::clicked, this, &QDialog::reject);
   PlaceWindow(this, true);
 }
 
-void frmscldata1::Cmdsure_Click() {
+TextFieldPositions frmscldata1::typedPositions() const {
   TextFieldPositions items;
   for (int n = 1; n <= 14; ++n) items[static_cast<size_t>(n - 1)] = box(n)->text().toStdString();
+  return items;
+}
+
+void frmscldata1::cmdPreview_Click() {
+  const TextFieldPositions typed = typedPositions();
+  std::optional<ChosenFile> chosen =
+      services_.files->OpenFile("開啟檔案", "所有檔案(*.*)|*.*", AppPaths{services_.appDir}.transferDir());
+  if (!chosen) return;  // a cancel shows nothing
+  MappingPreview preview;
+  RunWhileBusy(this, "讀取中，請稍候…", [&] { preview = PreviewTextFile(typed, PathFromUtf8(chosen->fullPath)); });
+  MappingPreviewDialog dialog(chosen->fullPath, RejectedSource::TextLine, this);
+  dialog.showPreview(preview);
+  dialog.exec();
+}
+
+void frmscldata1::Cmdsure_Click() {
+  const TextFieldPositions items = typedPositions();
   QApplication::setOverrideCursor(Qt::BusyCursor);
-  SavePositionsResult result = SaveTextPositions(services_.appDir, items);
+  const SavePositionsResult result = SaveTextPositions(services_.appDir, items);
   QApplication::restoreOverrideCursor();
   switch (result.outcome) {
     case SavePositionsOutcome::Refused:

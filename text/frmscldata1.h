@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/WindowServices.h"
+#include "text/TextPositions.h"
 
 class QLineEdit;
 class QPushButton;
@@ -20,14 +21,19 @@ class frmscldata1 : public QDialog {
   QLineEdit* box(int n) const { return boxes_[static_cast<size_t>(n - 1)]; }
   QPushButton* Cmdsure() const { return Cmdsure_; }
   QPushButton* Cmdcancel() const { return Cmdcancel_; }
+  // "預覽": the first lines of a chosen text file under the positions as typed.
+  QPushButton* cmdPreview() const { return cmdPreview_; }
 
  private:
+  TextFieldPositions typedPositions() const;
+  void cmdPreview_Click();
   void Cmdsure_Click();
 
   WindowServices services_;
   std::array<QLineEdit*, 14> boxes_{};
   QPushButton* Cmdsure_;
   QPushButton* Cmdcancel_;
+  QPushButton* cmdPreview_;
 };
 
 }  // namespace zivozo

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 #include "GuiSupport.h"
@@ -13,6 +14,8 @@
 #include "platform/ScriptedMessageBoxes.h"
 #include "shell/AppFolder.h"
 #include "shell/Form1.h"
+#include "shell/MappingPreviewDialog.h"
+#include "store/CollectionStore.h"
 #include "text/frmloadstu.h"
 #include "text/frmscldata1.h"
 
@@ -116,6 +119,56 @@ class TextWindowsTest : public QObject {
     QVERIFY(!std::filesystem::exists(*app_ / "scldata1.ini"));
   }
 
+  // The saved positions take the due date from the amount; the window shows
+  // them corrected but not saved. The preview cuts the lines by what is typed,
+  // and neither the positions file nor the store changes.
+  void positionsPreviewShowsTheTypedPositionsAndChangesNothing() {
+    std::string saved = kPositionsIni;
+    saved.replace(saved.find("項目2 = 8"), std::string("項目2 = 8").size(), "項目2 = 33");
+    test::WriteBytes(*app_ / "scldata1.ini", test::Big5(saved));
+    const std::filesystem::path database = *app_ / "ldb/school.mdb";
+    CollectionStore::Open(database).InsertCollectionItem(
+        {"9999999", "1000101", "12345678901234", "000000000100", "00", "0040018", "00012345678903", ""});
+    writeInput("notes.txt",
+               "0001234115123100012345678901000000001500050040018 備註一\r\n"
+               "AB12   115123100012345678901000000002500000040018\r\n"
+               "0005678115123100012345678902000000002500000040018\r\n");
+    const std::string iniBefore = test::ReadBytes(*app_ / "scldata1.ini");
+    const std::string storeBefore = test::ReadBytes(database);
+
+    frmscldata1 window(services());
+    window.show();
+    QCOMPARE(window.box(2)->text(), QString("33"));
+    window.box(2)->setText("8");
+
+    QStringList lines;
+    QString notice, firstDate, firstRemark;
+    test::OnNextModal([&](QWidget* modal) {
+      auto* preview = qobject_cast<MappingPreviewDialog*>(modal);
+      QVERIFY(preview);
+      QTableWidget* table = preview->table();
+      for (int r = 0; r < table->rowCount(); ++r) {
+        lines << table->item(r, 0)->text() + " " + table->item(r, 1)->text() + " " + table->item(r, 2)->text();
+      }
+      notice = preview->notice()->text();
+      firstDate = table->item(0, 4)->text();
+      firstRemark = table->item(0, 9)->text();
+    });
+    files_.SetNextFile(ChosenFile{inTransfer("notes.txt"), "notes.txt"});
+    window.cmdPreview()->click();
+
+    QCOMPARE(files_.lastInitialFolder, AppPaths{app_->path()}.transferDir());
+    QCOMPARE(lines, QStringList({"1 存入 ", "2 錯誤 票據號碼：不足 7 位", "3 存入 "}));
+    QCOMPARE(firstDate, QString("1151231"));
+    QCOMPARE(firstRemark, QString("備註一"));
+    QVERIFY2(notice.contains("檔案共 3 行"), qPrintable(notice));
+    QVERIFY(boxes_.shown.empty());
+    QVERIFY(window.isVisible());
+    QCOMPARE(test::ReadBytes(*app_ / "scldata1.ini"), iniBefore);
+    QCOMPARE(test::ReadBytes(database), storeBefore);
+    QCOMPARE(CollectionStore::Open(database).CountCollectionItems(), size_t(1));
+  }
+
   void positionsWindowArrowKeys_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<int>("key");
@@ -148,8 +201,9 @@ class TextWindowsTest : public QObject {
 
   void positionsWindowTabOrder() {
     frmscldata1 window(services());
-    QStringList expected = {"TEXT1", "TEXT4",  "TEXT2",  "TEXT5",  "TEXT3",   "Text6",     "Text7",  "Text8",
-                            "Text9", "Text10", "Text11", "Text12", "Cmdsure", "Cmdcancel", "Text13", "Text14"};
+    QStringList expected = {"TEXT1",   "TEXT4",     "TEXT2",  "TEXT5",  "TEXT3",     "Text6",
+                            "Text7",   "Text8",     "Text9",  "Text10", "Text11",    "Text12",
+                            "Cmdsure", "Cmdcancel", "Text13", "Text14", "cmdPreview"};
     QWidget* w = window.box(1);
     for (int i = 1; i < expected.size(); ++i) {
       w = w->nextInFocusChain();
