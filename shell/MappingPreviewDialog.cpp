@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "platform/BusyIndicator.h"
 #include "platform/MingFont.h"
@@ -118,7 +117,7 @@ void MappingPreviewDialog::showPreview(const MappingPreview& preview) {
   switch (preview.outcome) {
     case PreviewOutcome::Rows:
       lines << QString("依畫面上目前的設定（尚未儲存）顯示前 %1 %2（檔案共 %3 %2）；沒有匯入或儲存任何資料。")
-                   .arg(std::min(kPreviewRowCount, preview.sourceRows))
+                   .arg(static_cast<qlonglong>(preview.rows.size()))
                    .arg(rowWord)
                    .arg(preview.sourceRows);
       break;
@@ -126,6 +125,11 @@ void MappingPreviewDialog::showPreview(const MappingPreview& preview) {
     case PreviewOutcome::Failed:
       lines << "匯入會在讀取任何一" + rowWord + "之前中止：" + OneLine(preview.description);
       break;
+  }
+  // The message of a row the import stops at is long for its cell: it stands here whole.
+  if (!preview.rows.empty() && preview.rows.back().kind == PreviewClass::Stops) {
+    lines << QString("匯入會在第 %1 %2中止：").arg(preview.rows.back().sourceRow).arg(rowWord) +
+                 OneLine(preview.rows.back().reason);
   }
   if (!preview.refusal.empty()) lines << "注意：按「確定」不會儲存這些設定：" + OneLine(preview.refusal);
   notice_->setText(lines.join(QLatin1Char('\n')));
@@ -154,6 +158,9 @@ void MappingPreviewDialog::showPreview(const MappingPreview& preview) {
     }
   }
   table_->resizeColumnsToContents();
+  // A long reason keeps the fields in sight; the whole of it shows as the cell's tooltip.
+  constexpr int kWidestReason = 280;
+  if (table_->columnWidth(kReason) > kWidestReason) table_->setColumnWidth(kReason, kWidestReason);
 }
 
 }  // namespace zivozo

@@ -1,7 +1,10 @@
 // The error window and the main window.
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -14,6 +17,7 @@
 #include "platform/ScriptedMessageBoxes.h"
 #include "platform/WindowPlacement.h"
 #include "shell/Form1.h"
+#include "shell/MappingPreviewDialog.h"
 #include "shell/mainmenu.h"
 
 namespace zivozo {
@@ -146,6 +150,33 @@ class ShellWindowsTest : public QObject {
     button->click();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&opener));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
+  }
+
+  // The preview says above its table why an import would end early, and
+  // whether "確定" would refuse the settings as typed.
+  void previewSaysWhyTheImportWouldEnd() {
+    MappingPreviewDialog dialog("/in.txt", RejectedSource::TextLine);
+    MappingPreview stops;
+    stops.sourceRows = 9;
+    stops.rows.resize(1);
+    stops.rows[0].sourceRow = 1;
+    stops.rows.push_back(StoppedRow(2, 13, "錯誤發生;錯誤代碼=13\n第 2 行：型態不符合"));
+    stops.refusal = "欄位資料不得為0";
+    dialog.showPreview(stops);
+    QCOMPARE(dialog.notice()->text(),
+             QString("依畫面上目前的設定（尚未儲存）顯示前 2 行（檔案共 9 行）；沒有匯入或儲存任何資料。\n"
+                     "匯入會在第 2 行中止：錯誤發生;錯誤代碼=13 第 2 行：型態不符合\n"
+                     "注意：按「確定」不會儲存這些設定：欄位資料不得為0"));
+    QCOMPARE(dialog.table()->rowCount(), 2);
+    QCOMPARE(dialog.table()->item(1, 1)->text(), QString("中止"));
+    QCOMPARE(dialog.table()->horizontalHeaderItem(0)->text(), QString("行"));
+    QVERIFY(dialog.sheets()->isHidden());
+
+    MappingPreview missing;
+    missing.EndBeforeRows(PreviewOutcome::SettingsMissing, 0, "未設定擷取位置，請設定後再使用此功能");
+    dialog.showPreview(missing);
+    QCOMPARE(dialog.notice()->text(), QString("匯入會在讀取任何一行之前中止：未設定擷取位置，請設定後再使用此功能"));
+    QCOMPARE(dialog.table()->rowCount(), 0);
   }
 
   void mainMenuEndsWithItsExitItem() {
