@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/FileIo.h"
-#include "common/ItemSettings.h"
 #include "excel/ExcelImport.h"
 #include "excel/Workbook.h"
 #include "excel/WorksheetRows.h"
@@ -16,11 +15,12 @@ MappingPreview PreviewExcelSheet(const ExcelFieldColumns& boxes, const Workbook&
                                  std::int64_t rowCount) {
   MappingPreview preview;
   if (CheckExcelColumns(boxes) == SaveColumnsOutcome::Refused) preview.refusal = kColumnsRefusedText;
+  const auto saved = SettingsAsSaved(boxes, preview);
+  if (!saved) return preview;
   ExcelFieldColumns columns;
+  std::copy(saved->begin(), saved->end(), columns.begin());
   std::unique_ptr<Worksheet> sheet;
   try {
-    const std::vector<std::string> saved = ItemSettingsAsSaved(boxes);
-    std::copy(saved.begin(), saved.end(), columns.begin());
     if (!RequiredColumnsSet(columns)) {
       ExcelImportResult missing;
       missing.outcome = ExcelImportOutcome::ColumnsMissing;

@@ -1,5 +1,7 @@
 #include "text/MappingPreview.h"
 
+#include "common/Failure.h"
+#include "common/ItemSettings.h"
 #include "common/TeamProc.h"
 
 namespace zivozo {
@@ -29,6 +31,16 @@ PreviewRow PreviewRowOf(std::int64_t sourceRow, ClassedItem classed) {
   if (row.kind == PreviewClass::Stored && !IsRealRocDate(classed.item.a2)) row.warning = "到期日：不是有效日期";
   row.item = std::move(classed.item);
   return row;
+}
+
+std::optional<std::vector<std::string>> SettingsAsSaved(std::span<const std::string> boxes, MappingPreview& preview) {
+  try {
+    return ItemSettingsAsSaved(boxes);
+  } catch (const Failure& f) {
+    preview.refusal = "設定更改失敗 !" + f.description();
+    preview.EndBeforeRows(PreviewOutcome::Failed, f.number(), f.description());
+    return std::nullopt;
+  }
 }
 
 PreviewRow StoppedRow(std::int64_t sourceRow, int number, std::string message) {

@@ -3,6 +3,8 @@
 // typed in a settings window, worked out by the import's own reading and
 // classification before anything is saved or imported.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,11 @@ const char* PreviewClassText(PreviewClass kind);
 // no real day (a wrong due-date column gives such dates) carries a warning:
 // the import stores it, and the check of the diskette will find it.
 PreviewRow PreviewRowOf(std::int64_t sourceRow, ClassedItem classed);
+
+// The settings a later import reads once "確定" has saved `boxes` as typed.
+// Nothing when they cannot be saved (a character that code page 950 lacks):
+// `preview` then ends before any row, and its refusal is the save's failure.
+std::optional<std::vector<std::string>> SettingsAsSaved(std::span<const std::string> boxes, MappingPreview& preview);
 
 // The row at which the import fails with failure `number` and shows `message`.
 PreviewRow StoppedRow(std::int64_t sourceRow, int number, std::string message);

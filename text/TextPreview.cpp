@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "common/FileIo.h"
-#include "common/ItemSettings.h"
 #include "text/TextImport.h"
 #include "text/TextLine.h"
 
@@ -39,11 +38,12 @@ MappingPreview PreviewTextFile(const TextFieldPositions& boxes, const std::files
                                std::int64_t rowCount) {
   MappingPreview preview;
   preview.refusal = Refusal(boxes);
+  const auto saved = SettingsAsSaved(boxes, preview);
+  if (!saved) return preview;
   TextFieldPositions positions;
+  std::copy(saved->begin(), saved->end(), positions.begin());
   std::string bytes;
   try {
-    const std::vector<std::string> saved = ItemSettingsAsSaved(boxes);
-    std::copy(saved.begin(), saved.end(), positions.begin());
     if (!RequiredPositionsSet(positions)) {
       TextImportResult missing;
       missing.outcome = TextImportOutcome::PositionsMissing;

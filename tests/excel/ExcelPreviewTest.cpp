@@ -107,6 +107,13 @@ TEST_F(ExcelPreviewTest, ColumnsAsTypedAsTheSaveWouldKeepThem) {
        "第 1 列：項目6（付款行代號）的欄位「0」不是工作表的欄位"},
   };
   Sheet().SetRow(1, ValidRow(1234567));
+  // A character that code page 950 lacks: the settings cannot be saved, and 確定 would say so.
+  ExcelFieldColumns unsaveable = kColumns;
+  unsaveable[6] = "G😀";
+  const MappingPreview failed = PreviewExcelSheet(unsaveable, book_, kSheet);
+  EXPECT_EQ(failed.outcome, PreviewOutcome::Failed);
+  EXPECT_EQ(failed.refusal, "設定更改失敗 !" + failed.description);
+  EXPECT_NE(failed.description.find("😀"), std::string::npos) << failed.description;
   for (const auto& c : cases) {
     ExcelFieldColumns typed = kColumns;
     typed[c.item] = c.typed;
