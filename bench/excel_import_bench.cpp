@@ -1,7 +1,7 @@
 // The import of a 32,766-row worksheet held in memory, beside the store's
 // floor: the same rows inserted, each committed on its own, with nothing else
 // done. The difference is what reading the cells and working them into items
-// costs.
+// costs. Beside them the preview of the mapping on the same sheet.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 
 #include "common/Cp950.h"
 #include "excel/ExcelImport.h"
+#include "excel/ExcelPreview.h"
 #include "shell/AppFolder.h"
 #include "store/CollectionStore.h"
 #include "tests/excel/FakeWorkbook.h"
@@ -78,5 +79,16 @@ void BM_ImportExcelSheet(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_ImportExcelSheet)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The preview of the mapping on the same sheet: its first 20 rows read and
+// classed by the import's routines, nothing stored. Its cost must not grow
+// with the sheet beyond the loading of it, which this sheet in memory skips.
+void BM_PreviewExcelSheet(benchmark::State& state) {
+  ScratchApp app;
+  const zivozo::ExcelFieldColumns typed = {"A", "B", "C", "D", "E", "F", "G"};
+  for (auto _ : state) benchmark::DoNotOptimize(zivozo::PreviewExcelSheet(typed, app.book, kSheet));
+  state.SetItemsProcessed(state.iterations() * zivozo::kPreviewRowCount);
+}
+BENCHMARK(BM_PreviewExcelSheet)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The text import of a 32,766-line file, alone and followed by the writing of
 // its diskette, beside the store's floor: the same number of rows inserted,
-// each committed on its own, with nothing else done.
+// each committed on its own, with nothing else done; and the preview of the
+// positions on the same file.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "shell/AppFolder.h"
 #include "store/CollectionStore.h"
 #include "text/TextImport.h"
+#include "text/TextPreview.h"
 
 namespace {
 
@@ -89,5 +91,18 @@ void BM_ImportTextFileAndWriteDiskette(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_ImportTextFileAndWriteDiskette)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The preview of the positions on the same file: its first 20 lines cut and
+// classed, the whole file read and its lines counted, nothing stored.
+void BM_PreviewTextFile(benchmark::State& state) {
+  ScratchApp app;
+  const zivozo::TextFieldPositions typed = {"1",  "9",  "17", "8",  "16", "31", "32",
+                                            "44", "45", "47", "48", "55", "57", "77"};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(zivozo::PreviewTextFile(typed, app.dir / "transfile" / "notes.txt"));
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_PreviewTextFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
