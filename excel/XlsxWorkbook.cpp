@@ -26,13 +26,14 @@ constexpr std::int64_t kMaxColumn = limits::kMaxColumn;
 constexpr std::int64_t kMaxRow = limits::kMaxRow;
 
 // The namespaces of the spreadsheet's own elements: transitional and strict
-// Open XML. Extensions (such as <x15:workbookPr>) reuse the local names of
-// these elements in namespaces of their own, and are not the same element.
+// Open XML (and none, as a careless writer leaves them). Extensions (such as
+// <x15:workbookPr>) reuse the local names of these elements in namespaces of
+// their own, and are not the same element.
 constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr std::string_view kStrictMainNs = "http://purl.oclc.org/ooxml/spreadsheetml/main";
 
 bool IsMain(const XmlName& name, std::string_view local) {
-  return name.local == local && (name.ns == kMainNs || name.ns == kStrictMainNs);
+  return name.local == local && (name.ns == kMainNs || name.ns == kStrictMainNs || name.ns.empty());
 }
 
 // ---- relationships ----------------------------------------------------------

@@ -240,6 +240,16 @@ std::string Repeated(const std::string& text, int count) {
   return out;
 }
 
+// The parts in the namespace of strict Open XML.
+test::ZipEntries Strict(test::ZipEntries entries) {
+  const std::string transitional = test::kMainNs, strict = "http://purl.oclc.org/ooxml/spreadsheetml/main";
+  for (auto& [name, content] : entries) {
+    for (auto at = content.find(transitional); at != std::string::npos; at = content.find(transitional, at))
+      content.replace(at, transitional.size(), strict);
+  }
+  return entries;
+}
+
 struct XlsxCase {
   const char* what;
   test::ZipEntries entries;  // a workbook whose first sheet is "S"
@@ -282,6 +292,10 @@ std::vector<XlsxCase> Cases() {
        Edited(test::HandMadeXlsx({{"S", dateSerial}}, {}, styles), "xl/workbook.xml", "</sheets>",
               "</sheets><extLst><ext uri=\"x\" xmlns:x15=\"urn:x15\"><x15:workbookPr date1904=\"1\"/></ext></extLst>"),
        {{1, 1, Kind::Number, "2007/5/2"}}},
+      {"strict Open XML in the 1904 system",
+       Strict(Edited(test::HandMadeXlsx({{"S", dateSerial}}, {}, styles, "date1904=\"1\""), "xl/workbook.xml",
+                     "</sheets>", x15)),
+       {{1, 1, Kind::Number, "2011/5/3"}}},
       {"a differential format of the same id does not change the cell's",
        test::HandMadeXlsx(
            {{"S", Data(Row(1, "<c r=\"A1\" s=\"1\"><v>40666</v></c><c r=\"B1\" s=\"2\"><v>40666</v></c>"))}}, {},
