@@ -1,28 +1,19 @@
-// Any bytes as a workbook: reading must end in a workbook or a Failure, never
-// in a crash, a hang or a read out of bounds.
+// Any bytes as a zip workbook (.xlsx or .ods, told apart by what the package
+// holds): reading must end in a workbook or a Failure, never in a crash, a
+// hang or a read out of bounds.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "common/Failure.h"
-#include "excel/Workbook.h"
-#include "excel/XlsxWorkbook.h"
+#include "FuzzSupport.h"
+#include "excel/ZipPackage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    auto book = zivozo::ReadXlsxWorkbook(std::string(reinterpret_cast<const char*>(data), size), "fuzz.xlsx");
-    for (const std::string& name : book->SheetNames()) {
-      auto sheet = book->LoadSheet(name);
-      const std::int64_t last = std::min<std::int64_t>(sheet->LastRow(), 200);
-      for (std::int64_t row = 1; row <= last; ++row) {
-        for (std::int64_t column = 1; column <= 10; ++column) {
-          try {
-            zivozo::CellText(sheet->Cell(row, column), row, column);
-          } catch (const zivozo::Failure&) {
-          }
-        }
-      }
-    }
+    auto zip =
+        std::make_unique<zivozo::ZipPackage>(std::string(reinterpret_cast<const char*>(data), size), "fuzz.xlsx");
+    zivozo::fuzz::ReadEveryCell(*zivozo::ReadZipWorkbook(std::move(zip)));
   } catch (const zivozo::Failure&) {
   }
   return 0;
