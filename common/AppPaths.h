@@ -32,6 +32,8 @@ struct AppPaths {
   std::filesystem::path errLog() const { return ConcatPath(appDir, "\\ErrLog.txt"); }
   std::filesystem::path temporaryBc7() const { return ConcatPath(appDir, "\\BC7"); }
   std::filesystem::path detailList() const { return ConcatPath(appDir, "\\dskdtl.txt"); }
+  // Held locked by the one run that uses the folder (the program, or bc7conv).
+  std::filesystem::path folderLock() const { return ConcatPath(appDir, "\\zivozo.lock"); }
 };
 
 }  // namespace zivozo

@@ -25,6 +25,8 @@ constexpr int PathNotFound = 76;
 constexpr int NotEncodable = 1950;     // a character code page 950 cannot hold
 constexpr int NoCurrentRecord = 3021;  // reading past the last stored row
 constexpr int DatabaseMissing = 3024;  // the database file does not exist
+constexpr int FolderInUse = 3045;      // another run holds the application folder
+constexpr int TableMissing = 3078;     // a database without the table (or columns) the program needs
 }  // namespace fail
 
 class Failure : public std::runtime_error {

@@ -32,7 +32,9 @@ ExcelImportResult ImportExcelSheet(const std::filesystem::path& appDir, const Wo
                                    ExcelImportState& state, const ExcelImportProgress& progress) {
   std::int64_t row = 0;
   try {
-    auto store = CollectionStore::Open(AppPaths{appDir}.database());
+    // Every caller holds the folder's lock, so the import may keep the store
+    // to itself: each row still commits on its own, without lock calls.
+    auto store = CollectionStore::Open(AppPaths{appDir}.database(), StoreAccess::Exclusive);
     store.ClearCollectionItems(false);
     state.RejectedRowsText.clear();
     state.RejectedRows.clear();

@@ -11,6 +11,7 @@ list(APPEND ZIVOZO_GUI_SOURCES
 )
 list(APPEND ZIVOZO_CORE_SOURCES
   platform/ExecutableFolder.cpp
+  platform/FolderLock.cpp
   platform/ChildProcess.cpp
   platform/LegacyWorkbookConverter.cpp
 )

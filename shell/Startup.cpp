@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
 #include "common/Failure.h"
+#include "store/CollectionStore.h"
 
 namespace zivozo {
 
@@ -10,10 +11,17 @@ StartupResult RunStartup(const std::filesystem::path& appDir, MessageBoxes& boxe
   StartupResult result;
   AppPaths paths{appDir};
   try {
+    result.folderLock.emplace(FolderLock::Acquire(paths.folderLock(), kAppTitle));
+  } catch (const Failure& failure) {
+    boxes.Show(failure.description(), kAppTitle, MsgIcon::Critical);
+    return result;
+  }
+  try {
     ReadLoginCredentials(paths.idPassIni(), result.settings);
     ReadEnvSettings(paths.sysEnvIni(), result.settings);
     std::string tail = result.settings.LocalDbPath + result.settings.LocalDbName;
-    result.database.emplace(CollectionStore::Open(ConcatPath(appDir, tail)));
+    CollectionStore::Open(ConcatPath(appDir, tail));
+    result.databaseOpened = true;
   } catch (const Failure& failure) {
     if (failure.number() == fail::DatabaseMissing) {
       boxes.Show(kDatabaseMissingText, kDatabaseMissingTitle, MsgIcon::Critical);

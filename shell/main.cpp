@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
   zivozo::QtFileDialog files;
   zivozo::QtMediaSource media;
   zivozo::QtDetailListPrinter printer(appDir);
+  // The folder stays locked to this run until the program ends.
   zivozo::StartupResult startup = zivozo::RunStartup(appDir, boxes);
+  if (!startup.folderLock) return 1;
 
   zivozo::MediumMemory lastMedium;
   const zivozo::WindowServices services{appDir, &boxes, &files, &media, &printer, &lastMedium};

@@ -42,6 +42,36 @@ sqlite3* OpenConnection(const std::filesystem::path& path, int flags) {
   return db;
 }
 
+struct Connection {
+  sqlite3* db = nullptr;
+  ~Connection() { sqlite3_close_v2(db); }
+};
+
+// Makes sure, through a read-only connection that cannot change the file,
+// that it is a database holding schmoney with the store's columns.
+void CheckIsStore(const std::filesystem::path& path) {
+  Connection connection{OpenConnection(path, SQLITE_OPEN_READONLY)};
+  const std::string name = "「" + PathToUtf8(path) + "」";
+  Statement table;
+  int rc = sqlite3_prepare_v2(connection.db,
+                              "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schmoney' COLLATE NOCASE",
+                              -1, &table.stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(table.stmt);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    const int number = sqlite3_extended_errcode(connection.db);
+    const std::string reason =
+        (number & 0xFF) == SQLITE_NOTADB ? "檔案不是資料庫" : std::string(sqlite3_errmsg(connection.db));
+    throw Failure(number, "資料庫" + name + "無法使用：" + reason);
+  }
+  if (rc == SQLITE_DONE) throw Failure(fail::TableMissing, "資料庫" + name + "無法使用：其中沒有資料表 schmoney");
+  Statement columns;
+  if (sqlite3_prepare_v2(connection.db, "SELECT a1, a2, a3, a4, a5, a6, a7, a18 FROM schmoney LIMIT 0", -1,
+                         &columns.stmt, nullptr) != SQLITE_OK) {
+    throw Failure(fail::TableMissing,
+                  "資料庫" + name + "無法使用：資料表 schmoney 缺少欄位（" + sqlite3_errmsg(connection.db) + "）");
+  }
+}
+
 }  // namespace
 
 CollectionStore::CollectionStore(sqlite3* db) : db_(db) {}
@@ -63,26 +93,24 @@ CollectionStore::~CollectionStore() {
   sqlite3_close_v2(db_);
 }
 
-CollectionStore CollectionStore::Open(const std::filesystem::path& path) {
+CollectionStore CollectionStore::Open(const std::filesystem::path& path, StoreAccess access) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     throw Failure(fail::DatabaseMissing, "找不到資料庫檔案「" + PathToUtf8(path) + "」");
   }
+  CheckIsStore(path);
   CollectionStore store(OpenConnection(path, SQLITE_OPEN_READWRITE));
   // Each insert is committed on its own; WAL with synchronous NORMAL makes such
   // a commit cheap (no flush to disk per row) while a committed row still
-  // survives a crash of the program. Setting the mode also proves the file is a
-  // database, which opening alone does not.
-  const std::string unusable = "資料庫「" + PathToUtf8(path) + "」無法使用";
+  // survives a crash of the program.
   if (sqlite3_exec(store.db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
       SQLITE_OK) {
-    store.ThrowEngineFailure(unusable);
+    store.ThrowEngineFailure("資料庫「" + PathToUtf8(path) + "」無法使用");
   }
-  Statement check;
-  if (sqlite3_prepare_v2(store.db_, "SELECT a1, a2, a3, a4, a5, a6, a7, a18 FROM schmoney LIMIT 0", -1, &check.stmt,
-                         nullptr) != SQLITE_OK) {
-    store.ThrowEngineFailure(unusable);
-  }
+  // Taken once WAL is in use, so the shared index beside the file is still
+  // the one every connection uses and goes away with the WAL when this
+  // connection closes; in this mode its per-commit locks are skipped.
+  if (access == StoreAccess::Exclusive) store.Execute("PRAGMA locking_mode=EXCLUSIVE;");
   return store;
 }
 

@@ -26,12 +26,27 @@ struct CollectionItem {
   bool operator==(const CollectionItem&) const = default;
 };
 
+// How a connection shares the database file with other connections.
+enum class StoreAccess {
+  Shared,  // other connections may read and write beside this one
+  // Only for a caller that holds the application folder's lock, so that no
+  // other run can use the store: the connection keeps the file locked from
+  // its first change until it is closed, and each row committed on its own
+  // then costs no lock calls. Any other connection to the file, in this
+  // process too, waits and fails while this one is open.
+  Exclusive,
+};
+
 class CollectionStore {
  public:
-  // Opens the existing database file at `path`; never creates one. A missing
-  // file throws Failure(fail::DatabaseMissing); a file that is no database, or
-  // lacks the tables, throws Failure with the engine's number and description.
-  static CollectionStore Open(const std::filesystem::path& path);
+  // Opens the existing database file at `path`; never creates one. The file
+  // is first opened read-only and must be a database holding schmoney with
+  // the store's columns; only then is it opened for writing and set to its
+  // journal mode, so a file that fails the check is left byte for byte as it
+  // was. A missing file throws Failure(fail::DatabaseMissing), a database
+  // without the table Failure(fail::TableMissing), anything else that is no
+  // usable database Failure with the engine's number and description.
+  static CollectionStore Open(const std::filesystem::path& path, StoreAccess access = StoreAccess::Shared);
 
   // Creates a new, empty database file with the store's tables (used when an
   // installation is laid out). Throws Failure if the file exists or cannot be made.

@@ -62,7 +62,9 @@ TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareN
       return Ended(TextImportOutcome::NoInputFile, PathToUtf8(name.empty() ? paths.transferDir() : input));
     }
 
-    auto store = CollectionStore::Open(paths.database());
+    // Every caller holds the folder's lock, so the import may keep the store
+    // to itself: each row still commits on its own, without lock calls.
+    auto store = CollectionStore::Open(paths.database(), StoreAccess::Exclusive);
     store.ClearCollectionItems(true);
     state.RejectedRowsText.clear();
     state.RejectedRows.clear();

@@ -27,6 +27,7 @@
 #include "excel/ExcelImport.h"
 #include "excel/Workbook.h"
 #include "platform/ExecutableFolder.h"
+#include "platform/FolderLock.h"
 #include "platform/QtDetailListPrinter.h"
 #include "text/RejectedRows.h"
 #include "text/TextImport.h"
@@ -279,6 +280,17 @@ int Run(int argc, char** argv) {
     return kExitUsage;
   }
   const fs::path appDir = options.appDir ? *options.appDir : ExecutableFolder(argv[0]);
+
+  // One run at a time per application folder: the folder stays locked from
+  // before the store is emptied to the end of the diskette and its report,
+  // and a run that finds it locked changes nothing.
+  std::optional<FolderLock> folderLock;
+  try {
+    folderLock.emplace(FolderLock::Acquire(AppPaths{appDir}.folderLock(), "bc7conv"));
+  } catch (const Failure& f) {
+    std::cerr << f.description() << "\n錯誤代碼=" << f.number() << '\n';
+    return kExitFailed;
+  }
 
   // What an import leaves for the diskette: its counters and rejected rows.
   std::int64_t importedRowCount = 1, rejectedRowCount = 1;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "TestSupport.h"
+#include "common/AppPaths.h"
 #include "common/AppTitle.h"
+#include "platform/FolderLock.h"
 #include "platform/ScriptedMessageBoxes.h"
 #include "shell/AppFolder.h"
 #include "shell/Startup.h"
+#include "store/CollectionStore.h"
 
 namespace zivozo {
 namespace {
@@ -19,7 +23,7 @@ TEST_F(StartupTest, FreshInstallationStartsWithoutMessages) {
   LayOutApplicationFolder(app_.path());
   StartupResult r = RunStartup(app_.path(), boxes_);
   EXPECT_TRUE(boxes_.shown.empty());
-  EXPECT_TRUE(r.database.has_value());
+  EXPECT_TRUE(r.databaseOpened);
   EXPECT_EQ(r.settings.StoredUserName, kInitialUserName);
   EXPECT_EQ(r.settings.StoredPassword, kInitialPassword);
   EXPECT_EQ(r.settings.LocalDbPath, "\\ldb");
@@ -45,7 +49,7 @@ TEST_F(StartupTest, MissingDatabaseShowsTheRestoreMessageOnce) {
   EXPECT_EQ(boxes_.shown[0].text, "資料庫遺失，請作回復資料庫動作");
   EXPECT_EQ(boxes_.shown[0].title, "zivozo");
   EXPECT_EQ(boxes_.shown[0].icon, MsgIcon::Critical);
-  EXPECT_FALSE(r.database.has_value());
+  EXPECT_FALSE(r.databaseOpened);
   EXPECT_EQ(r.settings.StoredUserName, kInitialUserName);  // settings read before the test
 }
 
@@ -68,6 +72,57 @@ TEST_F(StartupTest, OtherDatabaseFailureShowsItsDescriptionUnderTheAppTitle) {
   EXPECT_EQ(boxes_.shown[0].title, kAppTitle);
   EXPECT_EQ(boxes_.shown[0].icon, MsgIcon::None);
   EXPECT_NE(boxes_.shown[0].text.find("school.mdb"), std::string::npos) << boxes_.shown[0].text;
+}
+
+TEST_F(StartupTest, TheFolderStaysLockedUntilTheResultGoes) {
+  LayOutApplicationFolder(app_.path());
+  StartupResult r = RunStartup(app_.path(), boxes_);
+  ASSERT_TRUE(r.folderLock.has_value());
+  EXPECT_FAILURE(FolderLock::Acquire(AppPaths{app_.path()}.folderLock(), "bc7conv"), fail::FolderInUse);
+  r.folderLock.reset();
+  EXPECT_NO_THROW(FolderLock::Acquire(AppPaths{app_.path()}.folderLock(), "bc7conv"));
+}
+
+TEST_F(StartupTest, FolderInUseByAnotherRunIsRefusedAtOnceTouchingNothing) {
+  LayOutApplicationFolder(app_.path());
+  const auto database = app_ / "ldb/school.mdb";
+  const std::string before = test::ReadBytes(database);
+  FolderLock other = FolderLock::Acquire(AppPaths{app_.path()}.folderLock(), "bc7conv");
+  StartupResult r = RunStartup(app_.path(), boxes_);
+  EXPECT_FALSE(r.folderLock.has_value());
+  EXPECT_FALSE(r.databaseOpened);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_EQ(boxes_.shown[0].title, kAppTitle);
+  EXPECT_EQ(boxes_.shown[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(boxes_.shown[0].text.rfind("另一個程式（bc7conv，程序編號 ", 0), 0u) << boxes_.shown[0].text;
+  EXPECT_NE(boxes_.shown[0].text.find("正在使用程式資料夾「" + PathToUtf8(app_.path()) + "」"), std::string::npos);
+  EXPECT_EQ(test::ReadBytes(database), before);
+  EXPECT_FALSE(std::filesystem::exists(app_ / "ldb/school.mdb-wal"));
+}
+
+// The settings may point the start-up test at any file: one that is no store
+// is reported and keeps every byte, whether a database of some other program
+// or an empty file.
+TEST_F(StartupTest, DatabaseTestLeavesAFileThatIsNoStoreByteForByte) {
+  LayOutApplicationFolder(app_.path());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((app_ / "other.db").string().c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "CREATE TABLE ledger(id, amount); INSERT INTO ledger VALUES (1, 2);", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  test::WriteBytes(app_ / "empty.mdb", "");
+  for (const char* name : {"other.db", "empty.mdb"}) {
+    SCOPED_TRACE(name);
+    test::WriteBytes(app_ / "Env/SysEnv3.ini",
+                     test::Big5(std::string("[Env]\r\n本機資料庫路徑=\r\n本機資料庫名稱=\\") + name + "\r\n"));
+    const std::string before = test::ReadBytes(app_ / name);
+    boxes_.shown.clear();
+    StartupResult r = RunStartup(app_.path(), boxes_);
+    EXPECT_FALSE(r.databaseOpened);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_NE(boxes_.shown[0].text.find("沒有資料表 schmoney"), std::string::npos) << boxes_.shown[0].text;
+    EXPECT_EQ(test::ReadBytes(app_ / name), before);
+    EXPECT_FALSE(std::filesystem::exists(app_ / (std::string(name) + "-wal")));
+  }
 }
 
 TEST_F(StartupTest, ChineseValuesAreTakenExactly) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
 
 #include "TestSupport.h"
 #include "store/CollectionStore.h"
@@ -95,6 +99,86 @@ TEST_F(CollectionStoreTest, DamagedFileFailsWithTheEngineNumber) {
     EXPECT_EQ(f.number() & 0xFF, SQLITE_NOTADB) << f.description();
     EXPECT_FALSE(f.description().empty());
   }
+}
+
+// A database made with the engine alone, holding what `sql` creates.
+void MakeDatabase(const std::filesystem::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+std::set<std::filesystem::path> Listing(const std::filesystem::path& dir) {
+  std::set<std::filesystem::path> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+  return names;
+}
+
+// Each file is checked through a read-only connection before anything may
+// change it: a file that is no store keeps every byte, and nothing appears
+// beside it.
+TEST_F(CollectionStoreTest, FilesThatAreNoStoreAreLeftByteForByte) {
+  struct Case {
+    const char* name;
+    const char* sql;  // a database made with this, or nullptr for the bytes below
+    std::string bytes;
+    int number;
+  };
+  const Case cases[] = {
+      {"zero-byte.mdb", nullptr, "", fail::TableMissing},
+      {"garbage.mdb", nullptr, std::string(4096, 'x'), SQLITE_NOTADB},
+      {"short-garbage.mdb", nullptr, "not a database", SQLITE_NOTADB},
+      {"foreign.db", "CREATE TABLE accounts(id, name); INSERT INTO accounts VALUES (1, 'x');", "", fail::TableMissing},
+      {"schmoney-without-a18.db", "CREATE TABLE schmoney(a1, a2, a3, a4, a5, a6, a7);", "", fail::TableMissing},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    const auto file = dir / c.name;
+    if (c.sql) {
+      MakeDatabase(file, c.sql);
+    } else {
+      test::WriteBytes(file, c.bytes);
+    }
+    const std::string before = test::ReadBytes(file);
+    const auto listing = Listing(dir.path());
+    for (StoreAccess access : {StoreAccess::Shared, StoreAccess::Exclusive}) {
+      try {
+        CollectionStore::Open(file, access);
+        ADD_FAILURE() << "opened as a store";
+      } catch (const Failure& f) {
+        EXPECT_EQ(c.number == SQLITE_NOTADB ? f.number() & 0xFF : f.number(), c.number) << f.description();
+        EXPECT_NE(f.description().find(c.name), std::string::npos) << f.description();
+      }
+    }
+    EXPECT_EQ(test::ReadBytes(file), before);
+    EXPECT_EQ(Listing(dir.path()), listing);
+  }
+}
+
+// An import keeps the store to itself, yet each row is committed on its own:
+// the rows a killed process had inserted are all there afterwards.
+TEST_F(CollectionStoreTest, RowsOfAnExclusiveConnectionSurviveItsProcessDying) {
+  CollectionStore::Open(file_).InsertCollectionItem(Item("old"));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      auto store = CollectionStore::Open(file_, StoreAccess::Exclusive);
+      store.ClearCollectionItems(true);
+      for (const char* a1 : {"1", "2", "3"}) store.InsertCollectionItem(Item(a1));
+      ::_exit(0);  // no destructor runs: the connection is never closed
+    } catch (...) {
+      ::_exit(1);
+    }
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  auto store = CollectionStore::Open(file_);
+  EXPECT_EQ(store.ReadCollectionItems(store.CountCollectionItems()),
+            (std::vector<CollectionItem>{Item("1"), Item("2"), Item("3")}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // status, its output and the files it leaves.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cstdlib>
@@ -11,8 +12,11 @@
 #include "TestSupport.h"
 #include "TextFixture.h"
 #include "common/AppPaths.h"
+#include "diskette/Diskette.h"
+#include "platform/FolderLock.h"
 #include "shell/AppFolder.h"
 #include "store/CollectionStore.h"
+#include "text/TextImport.h"
 
 namespace zivozo {
 namespace {
@@ -110,6 +114,49 @@ TEST_F(Bc7convTest, ImportPrintsTheCountsAndTheRejectedRows) {
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(CollectionStore::Open(app_ / "ldb/school.mdb").CountCollectionItems(), 2u);
   EXPECT_FALSE(std::filesystem::exists(medium() / "BC7"));
+}
+
+// Two runs on one folder: while the first (this test, holding the folder as
+// the program or bc7conv would) has imported its notes and not yet written
+// its diskette, a second bc7conv with other notes is refused at once and
+// changes nothing, so the first diskette holds only the first run's rows.
+TEST_F(Bc7convTest, SecondRunOnAFolderInUseIsRefusedAndTheFirstDisketteHoldsOnlyItsRows) {
+  test::WriteBytes(app_ / "transfile/first.txt",
+                   test::Big5("1111111 1151231 12345678901234 000000000100 00 0040018\r\n"));
+  const auto lockFile = AppPaths{app_.path()}.folderLock();
+  FolderLock first = FolderLock::Acquire(lockFile, "託收票據系統");
+  const std::string lockText = test::ReadBytes(lockFile);
+  TextImportState state;
+  ASSERT_EQ(ImportTextFile(app_.path(), "first.txt", kAccount, state).outcome, TextImportOutcome::Completed);
+  const std::string storeBefore = test::ReadBytes(app_ / "ldb/school.mdb");
+
+  std::vector<std::string> second = Import();
+  second.insert(second.end(), {"--medium", PathToUtf8(medium())});
+  Outcome o = Run(second);
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err.rfind("另一個程式（託收票據系統，程序編號 " + std::to_string(::getpid()) + "）正在使用程式資料夾「" +
+                            App() + "」，請等它結束後再試。\n",
+                        0),
+            0u)
+      << o.err;
+  EXPECT_EQ(test::ReadBytes(app_ / "ldb/school.mdb"), storeBefore);
+  EXPECT_EQ(test::ReadBytes(lockFile), lockText);
+  EXPECT_FALSE(std::filesystem::exists(medium() / "BC7"));
+
+  WriteDiskette({app_.path(), kAccount, state.ImportedRowCount}, medium());
+  const std::string bc7 = test::ReadBytes(medium() / "BC7");
+  EXPECT_EQ(bc7.size(), 130u);
+  EXPECT_EQ(bc7.substr(0, 7), "1111111");
+
+  // Another folder is never blocked by this one.
+  test::TempDir other;
+  LayOutApplicationFolder(other.path());
+  test::WriteBytes(other / "scldata1.ini", test::Big5(test::kPositionsIni));
+  test::WriteBytes(other / "transfile/notes.txt", test::Big5(kNotes));
+  Outcome elsewhere =
+      Run({"text", "--account", kAccount, "--file", "notes.txt", "--app-dir", PathToUtf8(other.path())});
+  EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
 }
 
 TEST_F(Bc7convTest, EarlyEndsAndFailuresGoToStandardErrorAndNeverToTheDiskette) {
