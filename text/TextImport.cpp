@@ -1,5 +1,6 @@
 #include "text/TextImport.h"
 
+#include <algorithm>
 #include <string_view>
 #include <system_error>
 
@@ -22,6 +23,25 @@ void DeleteErrLog(const fs::path& file) {
   if (ec && ec != std::errc::no_such_file_or_directory) {
     throw Failure(FailureNumberFor(ec), "無法刪除「" + PathToUtf8(file) + "」：" + ec.message());
   }
+}
+
+// The file that `file`, a name in folder transfile, stands for once links are
+// followed. Only a regular file inside that folder is read: a link that leads
+// out of it, to a folder or to a device is refused.
+fs::path FileInsideTransferFolder(const fs::path& folder, const fs::path& file) {
+  const fs::path target = fs::canonical(file);
+  const fs::path root = fs::canonical(folder);
+  if (std::mismatch(root.begin(), root.end(), target.begin(), target.end()).first != root.end()) {
+    std::error_code ec;
+    throw Failure(fail::PathFileAccess, fs::is_symlink(file, ec)
+                                            ? "「" + PathToUtf8(file) + "」是連結，指向 transfile 資料夾以外的「" +
+                                                  PathToUtf8(target) + "」，不予讀入"
+                                            : "「" + PathToUtf8(file) + "」不在 transfile 資料夾中，不予讀入");
+  }
+  if (!fs::is_regular_file(target)) {
+    throw Failure(fail::PathFileAccess, "「" + PathToUtf8(file) + "」不是一般檔案，不予讀入");
+  }
+  return target;
 }
 
 TextImportResult Ended(TextImportOutcome outcome, std::string description = {}) {
@@ -58,9 +78,10 @@ TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareN
     const fs::path name = PathFromUtf8(bareName).filename();
     const fs::path input = paths.transferDir() / name;
     std::error_code ec;
-    if (name.empty() || !fs::is_regular_file(input, ec)) {
+    if (name.empty() || !fs::exists(input, ec)) {
       return Ended(TextImportOutcome::NoInputFile, PathToUtf8(name.empty() ? paths.transferDir() : input));
     }
+    const fs::path source = FileInsideTransferFolder(paths.transferDir(), input);
 
     // Every caller holds the folder's lock, so the import may keep the store
     // to itself: each row still commits on its own, without lock calls.
@@ -77,7 +98,7 @@ TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareN
     }
     const std::string a7 = FormatZeroFilled(collectorAccount, 14);
 
-    const std::string bytes = ReadTextInput(input);
+    const std::string bytes = ReadTextInput(source);
 
     const TextLineCutter cutter(positions);
     ForEachTextLine(bytes, [&](std::string_view line, std::int64_t number) {

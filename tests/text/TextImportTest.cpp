@@ -165,6 +165,46 @@ TEST_F(TextImportTest, FileNotInTransferFolderIsNamedAndNothingElseChanges) {
   EXPECT_EQ(Run(kAccount, "").outcome, TextImportOutcome::NoInputFile);
 }
 
+// Only regular files inside transfile are read: a link that leads out of it,
+// a folder or the folder above are refused before the store is touched.
+TEST_F(TextImportTest, OnlyRegularFilesInsideTheTransferFolderAreRead) {
+  namespace fs = std::filesystem;
+  const fs::path transfile = AppPaths{app_.path()}.transferDir();
+  test::WriteBytes(app_ / "outside.txt", test::Big5(kValidA) + "\r\n");
+  test::WriteBytes(transfile / "real.txt", test::Big5(kValidA) + "\r\n");
+  fs::create_directories(transfile / "folder");
+  fs::create_symlink(app_ / "outside.txt", transfile / "out-link.txt");
+  fs::create_symlink("../outside.txt", transfile / "relative-out-link.txt");
+  fs::create_symlink("real.txt", transfile / "in-link.txt");
+  struct Case {
+    const char* name;
+    std::string message;  // second line of the message; empty when the file is read
+  };
+  const Case cases[] = {
+      {"out-link.txt", "「" + PathToUtf8(transfile / "out-link.txt") + "」是連結，指向 transfile 資料夾以外的「" +
+                           PathToUtf8(fs::canonical(app_ / "outside.txt")) + "」，不予讀入"},
+      {"relative-out-link.txt", "「" + PathToUtf8(transfile / "relative-out-link.txt") +
+                                    "」是連結，指向 transfile 資料夾以外的「" +
+                                    PathToUtf8(fs::canonical(app_ / "outside.txt")) + "」，不予讀入"},
+      {"folder", "「" + PathToUtf8(transfile / "folder") + "」不是一般檔案，不予讀入"},
+      {"..", "「" + PathToUtf8(transfile / "..") + "」不在 transfile 資料夾中，不予讀入"},
+      {"in-link.txt", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PutEarlierRow();
+    TextImportResult r = Run(kAccount, c.name);
+    if (c.message.empty()) {
+      EXPECT_EQ(r.outcome, TextImportOutcome::Completed) << TextImportOutcomeMessage(r);
+      EXPECT_EQ(Rows().size(), 1u);
+      EXPECT_EQ(Rows()[0].a1, "0001234");
+    } else {
+      EXPECT_EQ(TextImportOutcomeMessage(r), "路徑/檔案存取錯誤!\n" + c.message);
+      EXPECT_EQ(Rows().back().a1, "x");  // the store was not emptied
+    }
+  }
+}
+
 TEST_F(TextImportTest, OnlyTheBareNameOfTheChosenFileCounts) {
   WriteInput({kValidA});
   test::WriteBytes(app_ / "ErrLog.txt", "old");
