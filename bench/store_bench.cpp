@@ -1,4 +1,6 @@
-// The store's insert floor: 32,766 rows, each committed on its own, then read back.
+// The store's insert floor: 32,766 rows, each committed on its own, by a
+// connection that shares the file and by one that keeps it to itself (as an
+// import under the folder's lock does); then read back.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -24,16 +26,21 @@ struct ScratchStore {
 const zivozo::CollectionItem kItem{"0001234", "1151231", "00012345678901", "000000001500",
                                    "00",      "0040018", "00000123456789", "備註"};
 
-void BM_Insert32766EachCommitted(benchmark::State& state) {
+void Insert32766EachCommitted(benchmark::State& state, zivozo::StoreAccess access) {
   ScratchStore scratch;
   for (auto _ : state) {
-    auto store = zivozo::CollectionStore::Open(scratch.file);
+    auto store = zivozo::CollectionStore::Open(scratch.file, access);
     store.ClearCollectionItems(true);
     for (int i = 0; i < kRows; ++i) store.InsertCollectionItem(kItem);
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_Insert32766EachCommitted)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Insert32766EachCommitted, Shared, zivozo::StoreAccess::Shared)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(Insert32766EachCommitted, Exclusive, zivozo::StoreAccess::Exclusive)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void BM_Read32766(benchmark::State& state) {
   ScratchStore scratch;
