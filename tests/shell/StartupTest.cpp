@@ -9,6 +9,8 @@
 #include "shell/AppFolder.h"
 #include "shell/Startup.h"
 #include "store/CollectionStore.h"
+#include "text/TextFixture.h"
+#include "text/TextImport.h"
 
 namespace zivozo {
 namespace {
@@ -81,6 +83,20 @@ TEST_F(StartupTest, TheFolderStaysLockedUntilTheResultGoes) {
   EXPECT_FAILURE(FolderLock::Acquire(AppPaths{app_.path()}.folderLock(), "bc7conv"), fail::FolderInUse);
   r.folderLock.reset();
   EXPECT_NO_THROW(FolderLock::Acquire(AppPaths{app_.path()}.folderLock(), "bc7conv"));
+}
+
+// The program's imports run while start-up's result is held; an import keeps
+// the store to itself, which a connection left open by start-up would block.
+TEST_F(StartupTest, StartupLeavesNoConnectionThatWouldBlockAnImport) {
+  LayOutApplicationFolder(app_.path());
+  test::WriteBytes(app_ / "scldata1.ini", test::Big5(test::kPositionsIni));
+  test::WriteBytes(app_ / "transfile/in.txt", test::Big5("0001234 1151231 12345678901234 000000001500 50 0040018\r\n"));
+  StartupResult r = RunStartup(app_.path(), boxes_);
+  ASSERT_TRUE(r.databaseOpened);
+  TextImportState state;
+  TextImportResult imported = ImportTextFile(app_.path(), "in.txt", test::kAccount, state);
+  EXPECT_EQ(imported.outcome, TextImportOutcome::Completed) << TextImportOutcomeMessage(imported);
+  EXPECT_EQ(state.ImportedRowCount, 2);
 }
 
 TEST_F(StartupTest, FolderInUseByAnotherRunIsRefusedAtOnceTouchingNothing) {
