@@ -52,12 +52,16 @@ std::vector<OdsCase> Cases() {
               "<text:p>#DIV/0!</text:p>") +
       OdsCell("table:formula=\"of:=TRUE()\" office:value-type=\"float\" office:value=\"1\"", "<text:p>TRUE</text:p>") +
       OdsCell("", "<text:p>untyped</text:p>") + OdsString("<text:p></text:p>"));
+  // Rows also stand inside header rows and row groups.
   const std::string repeated =
+      "<table:table-column table:number-columns-repeated=\"16384\"/><table:table-header-rows>" +
       OdsRow(OdsCell("office:value-type=\"float\" office:value=\"7\" table:number-columns-repeated=\"2\"") +
                  OdsCell("table:number-columns-repeated=\"16382\""),
              "table:number-rows-repeated=\"3\"") +
+      "</table:table-header-rows><table:table-row-group>" +
       OdsRow(OdsCell("table:number-columns-spanned=\"2\" office:value-type=\"float\" office:value=\"1\"") +
              "<table:covered-table-cell/>" + OdsFloat("3")) +
+      "</table:table-row-group>" +
       OdsRow(OdsCell("table:number-columns-repeated=\"16384\""), "table:number-rows-repeated=\"4\"") +
       OdsRow(OdsFloat("9") + "<table:covered-table-cell table:number-columns-repeated=\"2\"/>" + OdsFloat("10")) +
       kRestOfSheet;
@@ -89,7 +93,7 @@ std::vector<OdsCase> Cases() {
         {2, 7, Kind::Text, "untyped"},
         {2, 8, Kind::Empty, ""},
         {3, 1, Kind::Empty, ""}}},
-      {"repeated rows and columns, covered cells, a million empty rows",
+      {"repeated rows and columns, covered cells, row groups, a million empty rows",
        test::HandMadeOds({{"S", repeated}}),
        {"S"},
        9,
