@@ -13,6 +13,12 @@ namespace zivozo {
 // amount, 角分, paying bank code, remark. A missing key reads as "*".
 using ExcelFieldColumns = std::array<std::string, 7>;
 
+// The labels of the seven fields in the mapping window, index as above, and
+// the heading over their boxes.
+inline constexpr const char* kExcelFieldLabels[7] = {"票據號碼", "到期日",     "付款人帳號", "金額",
+                                                     "角分",     "付款行代號", "備註"};
+inline constexpr const char* kExcelColumnHeading = "EXCEL欄位";
+
 ExcelFieldColumns ReadExcelColumns(const std::filesystem::path& appDir);
 
 // The column number a column text names: nothing for the empty text (no column

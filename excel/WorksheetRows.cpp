@@ -13,8 +13,8 @@ namespace {
 // The last column a worksheet has (XFD).
 constexpr std::int64_t kLastSheetColumn = 16384;
 
-// Index 0..6: the fields of items 項目1..項目7.
-constexpr const char* kFieldNames[7] = {"票據號碼", "到期日", "付款人帳號", "金額", "角分", "付款行代號", "備註"};
+// Index 0..6: the fields of items 項目1..項目7, named as the mapping window labels them.
+constexpr const auto& kFieldNames = kExcelFieldLabels;
 enum Field : std::size_t { kNote, kDue, kPayer, kAmount, kCents, kBank, kRemark };
 
 // A worksheet note number that holds a blank is its column heading when it
@@ -92,8 +92,8 @@ std::string WorksheetRowReader::CellName(std::int64_t row, std::size_t field) co
 std::int64_t WorksheetRowReader::Column(std::int64_t row, std::size_t field) const {
   const auto& number = numbers_[field];
   if (!number || *number < 1 || *number > kLastSheetColumn) {
-    throw Failure(fail::InvalidArgument, WorksheetRowName(row) + "：項目" + std::to_string(field + 1) + "（" +
-                                             kFieldNames[field] + "）的欄位「" + texts_[field] + "」不是工作表的欄位");
+    throw Failure(fail::InvalidArgument, WorksheetRowName(row) + "：" + kFieldNames[field] + "的" +
+                                             kExcelColumnHeading + "「" + texts_[field] + "」不是工作表的欄位");
   }
   return *number;
 }

@@ -24,16 +24,10 @@ namespace {
 
 constexpr const char* kTitle = "訊息";
 
-struct Row {
-  const char* labelName;
-  const char* label;
-  const char* boxName;
-};
-// One row per item 1..7, top to bottom.
-constexpr Row kRows[7] = {{"Label2", "票據號碼", "TEXT1"},   {"Label3", "到期日", "TEXT2"},
-                          {"Label8", "付款人帳號", "TEXT3"}, {"Label4", "金額", "Text4"},
-                          {"Label5", "角分", "Text5"},       {"Label6_0", "付款行代號", "Text6"},
-                          {"Label6_1", "備註", "Text7"}};
+// Object names of the label and the box of each item 1..7, top to bottom; the
+// labels' texts are kExcelFieldLabels.
+constexpr const char* kLabelNames[7] = {"Label2", "Label3", "Label8", "Label4", "Label5", "Label6_0", "Label6_1"};
+constexpr const char* kBoxNames[7] = {"TEXT1", "TEXT2", "TEXT3", "Text4", "Text5", "Text6", "Text7"};
 
 constexpr const char* kHelpText =
     "設定EXCEL欄位對應，例如票到期日在EXCEL資料內是第1欄位或第A欄位，那就在到期日的輸入框輸入1或輸入A，"
@@ -52,17 +46,17 @@ frmscldata::frmscldata(const WindowServices& services, QWidget* parent) : QDialo
   auto* title1 = new QLabel("資料庫欄位", this);
   title1->setObjectName("title1");
   title1->setGeometry(labelX, 8, 140, rowH);
-  auto* title2 = new QLabel("EXCEL欄位", this);
+  auto* title2 = new QLabel(kExcelColumnHeading, this);
   title2->setObjectName("title2");
   title2->setGeometry(boxX, 8, boxW, rowH);
 
   for (int r = 0; r < 7; ++r) {
     const int y = 40 + r * rowStep;
-    auto* label = new QLabel(kRows[r].label, this);
-    label->setObjectName(kRows[r].labelName);
+    auto* label = new QLabel(kExcelFieldLabels[r], this);
+    label->setObjectName(kLabelNames[r]);
     label->setGeometry(labelX, y, 140, rowH);
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(kRows[r].boxName);
+    edit->setObjectName(kBoxNames[r]);
     edit->setGeometry(boxX, y, boxW, rowH);
     boxes_[static_cast<size_t>(r)] = edit;
   }

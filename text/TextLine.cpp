@@ -30,7 +30,7 @@ TextLineCutter::TextLineCutter(const TextFieldPositions& positions) : texts_(pos
 double TextLineCutter::S(int item) const {
   const auto& number = numbers_[static_cast<std::size_t>(item - 1)];
   if (!number) {
-    throw Failure(fail::TypeMismatch, "型態不符合：擷取位置 項目" + std::to_string(item) + "「" +
+    throw Failure(fail::TypeMismatch, "型態不符合：擷取位置 " + PositionBoxName(item) + "「" +
                                           texts_[static_cast<std::size_t>(item - 1)] + "」不是數字");
   }
   return *number;

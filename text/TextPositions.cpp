@@ -14,14 +14,20 @@
 namespace zivozo {
 namespace {
 
-std::string ItemKey(std::size_t index) { return "項目" + std::to_string(index + 1); }
-
 // Two differences of position texts are equal when they agree to far finer
 // than any byte position: 8.1 − 1.1 is 7 although binary fractions make it
 // 6.999999999999999.
 bool SameLength(double difference, double expected) { return std::fabs(difference - expected) < 1e-9; }
 
 }  // namespace
+
+std::string PositionBoxName(int item) {
+  for (const TextPositionRow& row : kTextPositionRows) {
+    if (row.startItem == item) return std::string(row.label) + "的" + kStartHeading;
+    if (row.endItem == item) return std::string(row.label) + "的" + kEndHeading;
+  }
+  return "項目" + std::to_string(item);
+}
 
 TextFieldPositions ReadTextPositions(const std::filesystem::path& appDir) {
   const std::vector<std::string> values = ReadItemSettings(AppPaths{appDir}.textPositionsIni(), 14);
@@ -44,7 +50,9 @@ SavePositionsResult CheckTextPositions(const TextFieldPositions& boxes) {
   double numbers[14] = {};
   for (std::size_t i : {kBankEnd, kBankStart, kPayerEnd, kPayerStart}) {
     auto value = PositionNumber(boxes[i]);
-    if (!value) return {SavePositionsOutcome::Failed, "型態不符合：" + ItemKey(i) + "「" + boxes[i] + "」不是數字"};
+    if (!value)
+      return {SavePositionsOutcome::Failed,
+              "型態不符合：" + PositionBoxName(static_cast<int>(i) + 1) + "「" + boxes[i] + "」不是數字"};
     numbers[i] = *value;
   }
   for (const auto& box : boxes) {

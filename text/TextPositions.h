@@ -10,6 +10,23 @@ namespace zivozo {
 // Index 0..13 stands for 項目1..項目14. A missing key reads as "*".
 using TextFieldPositions = std::array<std::string, 14>;
 
+// One row of the positions window: the field's label and its two items (1..14).
+struct TextPositionRow {
+  const char* label;
+  int startItem;
+  int endItem;
+};
+inline constexpr TextPositionRow kTextPositionRows[7] = {{"票據號碼", 1, 4}, {"到期日", 2, 5}, {"付款人帳號", 3, 6},
+                                                         {"金額", 7, 8},     {"角分", 9, 10},  {"付款行代號", 11, 12},
+                                                         {"備註", 13, 14}};
+// The headings over the start boxes and over the end boxes.
+inline constexpr const char* kStartHeading = "資料起始位";
+inline constexpr const char* kEndHeading = "資料結束位";
+
+// Item `item` (1..14) named as the user sees its box: the row's label and the
+// column's heading, "付款行代號的資料結束位" for item 12.
+std::string PositionBoxName(int item);
+
 // Reads the fourteen items from the positions file of the application folder.
 TextFieldPositions ReadTextPositions(const std::filesystem::path& appDir);
 

@@ -28,14 +28,6 @@ constexpr const char* kTitle = "訊息";
 constexpr const char* kBoxNames[14] = {"TEXT1", "TEXT2", "TEXT3",  "TEXT4",  "TEXT5",  "Text6",  "Text7",
                                        "Text8", "Text9", "Text10", "Text11", "Text12", "Text13", "Text14"};
 
-struct Row {
-  const char* label;
-  int startItem;
-  int endItem;
-};
-constexpr Row kRows[7] = {{"票據號碼", 1, 4}, {"到期日", 2, 5},       {"付款人帳號", 3, 6}, {"金額", 7, 8},
-                          {"角分", 9, 10},    {"付款行代號", 11, 12}, {"備註", 13, 14}};
-
 }  // namespace
 
 frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDialog(parent), services_(services) {
@@ -49,10 +41,10 @@ frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDia
   auto* title1 = new QLabel("資料庫欄位", this);
   title1->setObjectName("title1");
   title1->setGeometry(labelX, 8, 100, rowH);
-  auto* title2a = new QLabel("資料起始位", this);
+  auto* title2a = new QLabel(kStartHeading, this);
   title2a->setObjectName("title2_0");
   title2a->setGeometry(startX, 8, boxW + 8, rowH);
-  auto* title2b = new QLabel("資料結束位", this);
+  auto* title2b = new QLabel(kEndHeading, this);
   title2b->setObjectName("title2_1");
   title2b->setGeometry(endX, 8, boxW + 8, rowH);
 
@@ -69,10 +61,10 @@ frmscldata1::frmscldata1(const WindowServices& services, QWidget* parent) : QDia
 
   for (int r = 0; r < 7; ++r) {
     const int y = 36 + r * TwipsToPixels(480);
-    auto* label = new QLabel(kRows[r].label, this);
+    auto* label = new QLabel(kTextPositionRows[r].label, this);
     label->setGeometry(labelX, y, 110, rowH);
-    box(kRows[r].startItem)->setGeometry(startX, y, boxW, rowH);
-    box(kRows[r].endItem)->setGeometry(endX, y, boxW, rowH);
+    box(kTextPositionRows[r].startItem)->setGeometry(startX, y, boxW, rowH);
+    box(kTextPositionRows[r].endItem)->setGeometry(endX, y, boxW, rowH);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);

@@ -245,11 +245,11 @@ TEST_F(ExcelImportTest, ColumnTextNamingNoColumnFailsAtItsFirstCell) {
     const char* column;  // for 項目3
     const char* description;
   } cases[] = {
-      {"*", "第 1 列：項目3（付款人帳號）的欄位「*」不是工作表的欄位"},
-      {"0", "第 1 列：項目3（付款人帳號）的欄位「0」不是工作表的欄位"},
-      {"-2", "第 1 列：項目3（付款人帳號）的欄位「-2」不是工作表的欄位"},
-      {"16385", "第 1 列：項目3（付款人帳號）的欄位「16385」不是工作表的欄位"},
-      {"中", "第 1 列：項目3（付款人帳號）的欄位「中」不是工作表的欄位"},
+      {"*", "第 1 列：付款人帳號的EXCEL欄位「*」不是工作表的欄位"},
+      {"0", "第 1 列：付款人帳號的EXCEL欄位「0」不是工作表的欄位"},
+      {"-2", "第 1 列：付款人帳號的EXCEL欄位「-2」不是工作表的欄位"},
+      {"16385", "第 1 列：付款人帳號的EXCEL欄位「16385」不是工作表的欄位"},
+      {"中", "第 1 列：付款人帳號的EXCEL欄位「中」不是工作表的欄位"},
   };
   for (const auto& c : cases) {
     std::string ini = kMappingIni;
@@ -271,7 +271,7 @@ TEST_F(ExcelImportTest, WithoutAMappingFileTheStoreIsEmptiedAndTheFirstCellFails
   Sheet().SetRow(3, ValidRow(1234567));
   const auto result = Run();
   EXPECT_EQ(result.outcome, ExcelImportOutcome::Failed);
-  EXPECT_EQ(result.description, "第 1 列：項目1（票據號碼）的欄位「*」不是工作表的欄位");
+  EXPECT_EQ(result.description, "第 1 列：票據號碼的EXCEL欄位「*」不是工作表的欄位");
   EXPECT_TRUE(Rows().empty());
   EXPECT_EQ(lastRow_, 3);
 }

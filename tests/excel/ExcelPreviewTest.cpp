@@ -102,9 +102,9 @@ TEST_F(ExcelPreviewTest, ColumnsAsTypedAsTheSaveWouldKeepThem) {
       {"a required column left empty", 1, "", PreviewOutcome::SettingsMissing, "", ""},
       {"cents may be empty", 4, "", PreviewOutcome::Rows, "", ""},
       {"a star names no column", 2, "*", PreviewOutcome::Rows, "",
-       "第 1 列：項目3（付款人帳號）的欄位「*」不是工作表的欄位"},
+       "第 1 列：付款人帳號的EXCEL欄位「*」不是工作表的欄位"},
       {"zero is refused by 確定", 5, "0", PreviewOutcome::Rows, kColumnsRefusedText,
-       "第 1 列：項目6（付款行代號）的欄位「0」不是工作表的欄位"},
+       "第 1 列：付款行代號的EXCEL欄位「0」不是工作表的欄位"},
   };
   Sheet().SetRow(1, ValidRow(1234567));
   // A character that code page 950 lacks: the settings cannot be saved, and 確定 would say so.

@@ -97,6 +97,18 @@ TEST(TextLineCutter, Failures) {
   for (const auto& c : cases) EXPECT_FAILURE(CutLine(c.line, c.positions), c.number);
 }
 
+// A position that is no number is named as the positions window shows its box.
+TEST(TextLineCutter, APositionThatIsNoNumberIsNamedByItsRowAndColumn) {
+  TextFieldPositions positions = kLayout;
+  positions[11] = std::string("*");
+  try {
+    CutLine("0001234 1151231 12345678901234 000000001500 00 0040018", positions);
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.description(), "型態不符合：擷取位置 付款行代號的資料結束位「*」不是數字");
+  }
+}
+
 TEST(ClassifyTextItem, Table) {
   using C = TextLineClass;
   struct Case {

@@ -75,10 +75,10 @@ TEST_F(TextPositionsTest, TheFirstBoxThatIsNoNumberIsNamedInOrderTwelveElevenSix
   boxes.fill("*");
   SavePositionsResult r = SaveTextPositions(app_.path(), boxes);
   EXPECT_EQ(r.outcome, SavePositionsOutcome::Failed);
-  EXPECT_EQ(r.description, "型態不符合：項目12「*」不是數字");
+  EXPECT_EQ(r.description, "型態不符合：付款行代號的資料結束位「*」不是數字");
 
   boxes = Boxes("x", "y", "z", "8");
-  EXPECT_EQ(SaveTextPositions(app_.path(), boxes).description, "型態不符合：項目11「z」不是數字");
+  EXPECT_EQ(SaveTextPositions(app_.path(), boxes).description, "型態不符合：付款行代號的資料起始位「z」不是數字");
   EXPECT_FALSE(std::filesystem::exists(File()));
 }
 

@@ -97,8 +97,8 @@ TEST_F(TextPreviewTest, PositionsAsTypedAsTheSaveWouldKeepThem) {
   } cases[] = {
       {"blanks are dropped", 1, " 9 ", PreviewOutcome::Rows, "", ""},
       {"a required position left empty", 0, "", PreviewOutcome::SettingsMissing, "", ""},
-      {"a star in a checked pair", 2, "*", PreviewOutcome::Rows, "設定更改失敗 !型態不符合：項目3「*」不是數字",
-       "錯誤發生;錯誤代碼=13\n第 1 行：型態不符合：擷取位置 項目3「*」不是數字"},
+      {"a star in a checked pair", 2, "*", PreviewOutcome::Rows, "設定更改失敗 !型態不符合：付款人帳號的資料起始位「*」不是數字",
+       "錯誤發生;錯誤代碼=13\n第 1 行：型態不符合：擷取位置 付款人帳號的資料起始位「*」不是數字"},
       {"a bank code of six bytes is refused", 11, "54", PreviewOutcome::Rows, kPositionsRefusedText, ""},
   };
   Write({kValidA});
