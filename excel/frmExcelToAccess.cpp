@@ -57,8 +57,6 @@ frmExcelToAccess::frmExcelToAccess(const WindowServices& services, ExcelConversi
   LblRMsg_ = PlaceControl(new QLabel("讀檔中,請稍候 !", this), "LblRMsg", 1560, 2640, 2400, 330);
   LblRMsg_->setFont(MingFont(11.25));
   cmdMakeFloopy_ = PlaceControl(new QPushButton("製作磁片(BC7)", this), "cmdMakeFloopy", 240, 3120, 1290, 495);
-  // The diskette caption is the longest in its narrow button: a smaller face keeps it whole.
-  cmdMakeFloopy_->setFont(MingFont(9));
   Drive1_ = PlaceControl(new DriveList(*services_.media, *services_.files, services_.lastMedium, this), "Drive1", 1560,
                          3120, 1095, 495);
   Command2_ = PlaceControl(new QPushButton("顯示錯誤筆數", this), "Command2", 4800, 3120, 1695, 495);

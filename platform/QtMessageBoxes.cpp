@@ -2,9 +2,22 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace zivozo {
+
+int MessageBoxTitleRoom(const QString& title) {
+  // The title bar is drawn by the window manager in a face of its own, often
+  // bold: the title is measured in the bold form of the title-bar face, with
+  // room for the bar's icon and its three buttons.
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  const QFontMetrics metrics(font);
+  return metrics.horizontalAdvance(title) + 8 * metrics.height();
+}
 
 MsgAnswer QtMessageBoxes::Show(std::string_view text, std::string_view title, MsgIcon icon, MsgButtons buttons) {
   QMessageBox box(parent_ ? parent_.data() : QApplication::activeWindow());
@@ -32,6 +45,12 @@ MsgAnswer QtMessageBoxes::Show(std::string_view text, std::string_view title, Ms
   }
   box.button(QMessageBox::Ok)->setText("確定");
   if (auto* cancel = box.button(QMessageBox::Cancel)) cancel->setText("取消");
+  // A message box is as narrow as its text and buttons allow, which cuts or
+  // hides a longer title: a strut across the box keeps it as wide as the title.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(MessageBoxTitleRoom(box.windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   // Closing the box by its title bar returns the escape button: Cancel.
   return box.exec() == QMessageBox::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
 }

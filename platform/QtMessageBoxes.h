@@ -7,6 +7,9 @@
 
 namespace zivozo {
 
+// The width a message box needs for its title to show whole in the title bar.
+int MessageBoxTitleRoom(const QString& title);
+
 class QtMessageBoxes : public MessageBoxes {
  public:
   explicit QtMessageBoxes(QWidget* parent = nullptr) : parent_(parent) {}

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "platform/TextFit.h"
+
 namespace zivozo {
 
 QRect PlacedGeometry(QSize size, QSize frameExtra, QRect screen, bool growOnSmallScreen) {
@@ -17,6 +19,7 @@ QRect PlacedGeometry(QSize size, QSize frameExtra, QRect screen, bool growOnSmal
 }
 
 void PlaceWindow(QWidget* window, bool growOnSmallScreen) {
+  FitWindowToTexts(window);
   QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QSize extra = (window->frameGeometry().size() - window->size()).expandedTo(QSize(0, 0));

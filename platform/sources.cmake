@@ -8,6 +8,8 @@ list(APPEND ZIVOZO_GUI_SOURCES
   platform/ArrowKeyNavigator.cpp
   platform/BusyIndicator.cpp
   platform/QtDetailListPrinter.cpp
+  platform/TextFit.cpp
+  platform/ProgramStyle.cpp
 )
 list(APPEND ZIVOZO_CORE_SOURCES
   platform/ExecutableFolder.cpp

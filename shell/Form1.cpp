@@ -1,10 +1,10 @@
 #include "shell/Form1.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "platform/MingFont.h"
@@ -38,10 +38,16 @@ Form1::Form1(QWidget* parent) : QDialog(parent) {
   connect(ReasonBox_->verticalScrollBar(), &QScrollBar::valueChanged, RichTextBox1_->verticalScrollBar(),
           &QScrollBar::setValue);
 
-  Command1_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "離開", this);
+  // A graphical button: its 32 x 32 picture above its caption.
+  Command1_ = new QToolButton(this);
   Command1_->setObjectName("Command1");
+  Command1_->setText("離開");
+  Command1_->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
   Command1_->setIconSize(QSize(32, 32));
-  connect(Command1_, &QPushButton::clicked, this, &QDialog::close);
+  Command1_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  Command1_->setFocusPolicy(Qt::StrongFocus);
+  Command1_->setMinimumWidth(Command1_->fontMetrics().horizontalAdvance("離開") + 32);
+  connect(Command1_, &QToolButton::clicked, this, &QDialog::close);
 
   auto* layout = new QVBoxLayout(this);
   auto* columns = new QHBoxLayout;

@@ -5,7 +5,7 @@
 #include <vector>
 
 class QTextEdit;
-class QPushButton;
+class QToolButton;
 
 namespace zivozo {
 
@@ -32,7 +32,7 @@ class Form1 : public QDialog {
  private:
   QTextEdit* RichTextBox1_;
   QTextEdit* ReasonBox_;
-  QPushButton* Command1_;
+  QToolButton* Command1_;
 };
 
 }  // namespace zivozo

@@ -8,6 +8,7 @@
 #include "common/AppPaths.h"
 #include "platform/DriveList.h"
 #include "platform/FocusReturn.h"
+#include "platform/ProgramStyle.h"
 #include "platform/QtDetailListPrinter.h"
 #include "platform/QtFileDialog.h"
 #include "platform/QtMediaSource.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   if (qtTexts.load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QApplication::installTranslator(&qtTexts);
   }
+  zivozo::ProgramStyle::InstallOnApplication();
   zivozo::FocusReturn::InstallOnApplication();
   const std::filesystem::path appDir = zivozo::PathFromUtf8(QCoreApplication::applicationDirPath().toStdString());
 

@@ -58,8 +58,6 @@ frmloadstu::frmloadstu(const WindowServices& services, TextConversionValues& val
                          4320, 480, 975, 495);
   Command3_ = PlaceControl(new QPushButton("離開", Frame1_), "Command3", 5400, 480, 1215, 495);
   for (QPushButton* b : {Command1_, Command2_, Command3_, Command4_, Command5_}) b->setAutoDefault(false);
-  // The diskette caption is the longest in its narrow button: a point smaller keeps it whole.
-  Command4_->setFont(MingFont(8));
 
   QWidget* order[] = {Command1_, Command2_, Command3_, Text1_, Command4_, Drive1_, Command5_};
   for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
@@ -97,6 +95,8 @@ void frmloadstu::Command1_Click() {
   values_.ChosenFileName = std::string(TrimBlanks(chosen->bareName));
   values_.ChosenFilePath = std::string(TrimBlanks(chosen->fullPath));
   cur_file_->setText(QString::fromStdString(values_.ChosenFilePath));
+  // A long path runs past the label: the whole of it shows as a tooltip.
+  cur_file_->setToolTip(cur_file_->text());
   Command2_->setEnabled(true);
 }
 

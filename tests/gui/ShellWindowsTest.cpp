@@ -36,7 +36,7 @@ class ShellWindowsTest : public QObject {
     QCOMPARE(window.text().count('\n'), 500);
     QVERIFY(window.text().startsWith("1.0001234 1151231 row\n2."));
     window.show();
-    auto* leave = window.findChild<QPushButton*>("Command1");
+    auto* leave = window.findChild<QAbstractButton*>("Command1");
     QCOMPARE(leave->text(), QString("離開"));
     leave->click();
     QVERIFY(!window.isVisible());
@@ -146,7 +146,7 @@ class ShellWindowsTest : public QObject {
     opener.show();
     QVERIFY(QTest::qWaitForWindowActive(&opener));
     button->setFocus();
-    test::OnNextModal([](QWidget* modal) { modal->findChild<QPushButton*>("Command1")->click(); });
+    test::OnNextModal([](QWidget* modal) { modal->findChild<QAbstractButton*>("Command1")->click(); });
     button->click();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&opener));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(button));
