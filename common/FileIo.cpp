@@ -9,6 +9,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Failure.h"
+#include "common/SystemError.h"
 
 namespace zivozo {
 namespace fs = std::filesystem;
@@ -22,7 +23,7 @@ fs::path TemporaryBeside(const fs::path& target) {
 }
 
 [[noreturn]] void ThrowFor(const std::error_code& ec, const std::string& what, const fs::path& path) {
-  throw Failure(FailureNumberFor(ec), what + "「" + PathToUtf8(path) + "」：" + ec.message());
+  throw Failure(FailureNumberFor(ec), what + "「" + PathToUtf8(path) + "」：" + SystemErrorText(ec));
 }
 
 }  // namespace
@@ -41,7 +42,7 @@ Failure CurrentFailure() {
   } catch (const Failure& f) {
     return f;
   } catch (const fs::filesystem_error& e) {
-    return Failure(FailureNumberFor(e.code()), e.what());
+    return Failure(FailureNumberFor(e.code()), FilesystemErrorText(e));
   } catch (const std::bad_alloc&) {
     return Failure(fail::OutOfMemory, "記憶體不足");
   } catch (const std::exception& e) {

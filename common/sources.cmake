@@ -5,6 +5,7 @@ list(APPEND ZIVOZO_CORE_SOURCES
   common/TeamProc.cpp
   common/NumberText.cpp
   common/FileIo.cpp
+  common/SystemError.cpp
   common/AppPaths.cpp
   common/ItemSettings.cpp
 )

@@ -11,6 +11,7 @@
 #include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "common/FileIo.h"
+#include "common/SystemError.h"
 #include "excel/OdsWorkbook.h"
 #include "excel/WorkbookLimits.h"
 #include "excel/XlsWorkbook.h"
@@ -84,7 +85,7 @@ std::string FileHead(const fs::path& path, const std::string& name, std::size_t 
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::error_code ec(errno != 0 ? errno : EIO, std::generic_category());
-    throw Failure(FailureNumberFor(ec), "無法開啟活頁簿「" + name + "」：" + ec.message());
+    throw Failure(FailureNumberFor(ec), "無法開啟活頁簿「" + name + "」：" + SystemErrorText(ec));
   }
   std::string head(count, '\0');
   in.read(head.data(), static_cast<std::streamsize>(count));

@@ -15,6 +15,7 @@
 #include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "common/FileIo.h"
+#include "common/SystemError.h"
 #include "excel/Workbook.h"
 #include "excel/WorkbookLimits.h"
 
@@ -36,7 +37,7 @@ class FileSource {
     in_.open(path, std::ios::binary);
     if (!in_) {
       std::error_code ec(errno != 0 ? errno : EIO, std::generic_category());
-      throw Failure(FailureNumberFor(ec), "無法開啟活頁簿「" + fileName + "」：" + ec.message());
+      throw Failure(FailureNumberFor(ec), "無法開啟活頁簿「" + fileName + "」：" + SystemErrorText(ec));
     }
     in_.seekg(0, std::ios::end);
     size_ = static_cast<std::uint64_t>(in_.tellg());
@@ -122,8 +123,7 @@ void ThrowTooLarge(const std::string& fileName, const std::string& bound) {
 
 ZipPackage::ZipPackage(const std::filesystem::path& path, std::string fileName) : fileName_(std::move(fileName)) {
   auto file = std::make_unique<FileSource>(path, fileName_);
-  if (file->size() > limits::kMaxFileBytes)
-    ThrowTooLarge(fileName_, "檔案大於 " + Mebibytes(limits::kMaxFileBytes));
+  if (file->size() > limits::kMaxFileBytes) ThrowTooLarge(fileName_, "檔案大於 " + Mebibytes(limits::kMaxFileBytes));
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_function_create(&FileSource::Callback, file.get(), &error);
@@ -210,7 +210,8 @@ std::optional<std::string> ZipPackage::ReadSmall(const std::string& name, std::s
   if (!index) return std::nullopt;
   std::string content;
   Stream(*index, name, [&](std::string_view piece) {
-    if (content.size() + piece.size() > maxBytes) ThrowTooLarge(fileName_, name + " 大於 " + std::to_string(maxBytes) + " 位元組");
+    if (content.size() + piece.size() > maxBytes)
+      ThrowTooLarge(fileName_, name + " 大於 " + std::to_string(maxBytes) + " 位元組");
     content += piece;
   });
   return content;

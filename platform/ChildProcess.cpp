@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "common/AppPaths.h"
+#include "common/SystemError.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -288,13 +289,13 @@ ChildRun RunChild(const std::vector<std::string>& args, std::chrono::millisecond
   // gone returns an error instead of raising SIGPIPE.
   int lifeline[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, lifeline) != 0)
-    return {ChildOutcome::NotStarted, 0, std::strerror(errno)};
+    return {ChildOutcome::NotStarted, 0, ErrnoText(errno)};
   const pid_t guardian = fork();
   if (guardian < 0) {
     int error = errno;
     close(lifeline[0]);
     close(lifeline[1]);
-    return {ChildOutcome::NotStarted, 0, std::strerror(error)};
+    return {ChildOutcome::NotStarted, 0, ErrnoText(error)};
   }
   if (guardian == 0) {
     close(lifeline[0]);

@@ -10,6 +10,7 @@
 #include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "common/FileIo.h"
+#include "common/SystemError.h"
 #include "platform/ChildProcess.h"
 
 namespace zivozo {
@@ -24,7 +25,7 @@ fs::path TemporaryFolder(const std::string& what) {
   if (!ec && fs::is_directory(folder, ec)) return folder;
   std::string text = "暫存資料夾無法使用";
   if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr) text += "（TMPDIR=" + std::string(tmpdir) + "）";
-  if (ec) text += "：" + ec.message();
+  if (ec) text += "：" + SystemErrorText(ec);
   throw Failure(fail::PathNotFound, text + "，無法轉換「" + what + "」");
 }
 
@@ -63,8 +64,8 @@ class ScratchFolder {
       path_ = temporary / (owner + std::to_string(rd()) + std::to_string(rd()));
       if (CreatePrivateFolder(path_, ec)) return;
     }
-    throw Failure(FailureNumberFor(ec),
-                  "無法建立暫存資料夾「" + PathToUtf8(path_) + "」：" + ec.message() + "，無法轉換「" + what + "」");
+    throw Failure(FailureNumberFor(ec), "無法建立暫存資料夾「" + PathToUtf8(path_) + "」：" + SystemErrorText(ec) +
+                                            "，無法轉換「" + what + "」");
   }
   ~ScratchFolder() {
     std::error_code ec;
@@ -142,9 +143,10 @@ std::string ConvertLegacyWorkbook(const fs::path& source, const LegacyConverterS
   const fs::path outFolder = scratch.path() / "out";
   std::error_code ec;
   fs::copy_file(source, input, ec);
-  if (ec) throw Failure(FailureNumberFor(ec), "無法讀取「" + what + "」：" + ec.message());
+  if (ec) throw Failure(FailureNumberFor(ec), "無法讀取「" + what + "」：" + SystemErrorText(ec));
   fs::create_directory(outFolder, ec);
-  if (ec) throw Failure(FailureNumberFor(ec), "無法建立暫存資料夾「" + PathToUtf8(outFolder) + "」：" + ec.message());
+  if (ec)
+    throw Failure(FailureNumberFor(ec), "無法建立暫存資料夾「" + PathToUtf8(outFolder) + "」：" + SystemErrorText(ec));
 
   const std::vector<std::string> args = {settings.program,
                                          "--headless",

@@ -13,6 +13,7 @@
 
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
+#include "common/SystemError.h"
 
 namespace zivozo {
 namespace fs = std::filesystem;
@@ -127,7 +128,7 @@ DetailListPrinter::Result PdfDetailListPrinter::Print(const std::vector<PrintedP
   if (!result.ok || ec) {
     std::error_code ignore;
     fs::remove(partial, ignore);
-    if (ec) return {false, "無法寫入 PDF 檔「" + where + "」：" + ec.message()};
+    if (ec) return {false, "無法寫入 PDF 檔「" + where + "」：" + SystemErrorText(ec)};
     return result;
   }
   return {true, "磁片明細報表已存成 PDF 檔：" + where};

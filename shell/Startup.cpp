@@ -3,6 +3,7 @@
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
 #include "common/Failure.h"
+#include "common/FileIo.h"
 #include "store/CollectionStore.h"
 
 namespace zivozo {
@@ -22,14 +23,13 @@ StartupResult RunStartup(const std::filesystem::path& appDir, MessageBoxes& boxe
     std::string tail = result.settings.LocalDbPath + result.settings.LocalDbName;
     CollectionStore::Open(ConcatPath(appDir, tail));
     result.databaseOpened = true;
-  } catch (const Failure& failure) {
+  } catch (...) {
+    const Failure failure = CurrentFailure();
     if (failure.number() == fail::DatabaseMissing) {
       boxes.Show(kDatabaseMissingText, kDatabaseMissingTitle, MsgIcon::Critical);
     } else {
       boxes.Show(failure.description(), kAppTitle);
     }
-  } catch (const std::exception& e) {
-    boxes.Show(e.what(), kAppTitle);
   }
   return result;
 }

@@ -7,6 +7,7 @@
 
 #include "common/AppPaths.h"
 #include "common/Failure.h"
+#include "store/EngineError.h"
 
 namespace zivozo {
 namespace {
@@ -32,7 +33,7 @@ sqlite3* OpenConnection(const std::filesystem::path& path, int flags) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(PathToUtf8(path).c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
-    std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    std::string message = EngineErrorText(db);
     int number = db ? sqlite3_extended_errcode(db) : rc;
     sqlite3_close(db);
     throw Failure(number, "無法開啟資料庫「" + PathToUtf8(path) + "」：" + message);
@@ -125,16 +126,13 @@ void CollectionStore::Create(const std::filesystem::path& path) {
 }
 
 void CollectionStore::Execute(const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::string message = error ? error : sqlite3_errmsg(db_);
-    sqlite3_free(error);
-    throw Failure(sqlite3_extended_errcode(db_), "資料庫作業失敗：" + message);
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    throw Failure(sqlite3_extended_errcode(db_), "資料庫作業失敗：" + EngineErrorText(db_));
   }
 }
 
 void CollectionStore::ThrowEngineFailure(const std::string& what) {
-  throw Failure(sqlite3_extended_errcode(db_), what + "：" + sqlite3_errmsg(db_));
+  throw Failure(sqlite3_extended_errcode(db_), what + "：" + EngineErrorText(db_));
 }
 
 void CollectionStore::ClearCollectionItems(bool includePaynof) {

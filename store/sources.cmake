@@ -1,1 +1,1 @@
-list(APPEND ZIVOZO_CORE_SOURCES store/CollectionStore.cpp)
+list(APPEND ZIVOZO_CORE_SOURCES store/CollectionStore.cpp store/EngineError.cpp)

@@ -8,6 +8,7 @@
 #include "common/Failure.h"
 #include "common/FileIo.h"
 #include "common/NumberText.h"
+#include "common/SystemError.h"
 #include "common/TeamProc.h"
 #include "store/CollectionStore.h"
 #include "text/TextLine.h"
@@ -21,7 +22,7 @@ void DeleteErrLog(const fs::path& file) {
   std::error_code ec;
   fs::remove(file, ec);
   if (ec && ec != std::errc::no_such_file_or_directory) {
-    throw Failure(FailureNumberFor(ec), "無法刪除「" + PathToUtf8(file) + "」：" + ec.message());
+    throw Failure(FailureNumberFor(ec), "無法刪除「" + PathToUtf8(file) + "」：" + SystemErrorText(ec));
   }
 }
 

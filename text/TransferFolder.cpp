@@ -5,6 +5,7 @@
 #include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "common/FileIo.h"
+#include "common/SystemError.h"
 
 namespace zivozo {
 namespace fs = std::filesystem;
@@ -25,7 +26,7 @@ void CopyIntoTransferFolder(const fs::path& appDir, const fs::path& file) {
   const fs::path folder = AppPaths{appDir}.transferDir();
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) throw Failure(FailureNumberFor(ec), "無法建立資料夾「" + PathToUtf8(folder) + "」：" + ec.message());
+  if (ec) throw Failure(FailureNumberFor(ec), "無法建立資料夾「" + PathToUtf8(folder) + "」：" + SystemErrorText(ec));
   CopyFileAtomically(file, TransferFolderCopy(appDir, file));
 }
 
