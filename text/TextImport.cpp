@@ -56,6 +56,20 @@ TextImportResult Failed(int number, std::string description, std::int64_t lineNu
           .lineNumber = lineNumber};
 }
 
+// The fixed text a failure's number gives, or the empty text for a number without one.
+std::string FixedFailureText(int number) {
+  switch (number) {
+    case fail::FileNotFound:
+      return "找不到檔案!";
+    case fail::DeviceIo:
+      return "磁碟機存取錯誤!";
+    case fail::PathFileAccess:
+      return "路徑/檔案存取錯誤!";
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 std::string ReadTextInput(const fs::path& file) {
@@ -126,26 +140,17 @@ TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareN
 }
 
 std::string TextImportFailureMessage(const TextImportResult& result) {
-  std::string text;
-  switch (result.number) {
-    case fail::FileNotFound:
-      text = "找不到檔案!";
-      break;
-    case fail::DeviceIo:
-      text = "磁碟機存取錯誤!";
-      break;
-    case fail::PathFileAccess:
-      text = "路徑/檔案存取錯誤!";
-      break;
-    default:
-      text = "錯誤發生;錯誤代碼=" + std::to_string(result.number);
-  }
-  if (result.lineNumber > 0) {
-    text += "\n第 " + std::to_string(result.lineNumber) + " 行：" + result.description;
-  } else if (!result.description.empty()) {
-    text += "\n" + result.description;
-  }
+  std::string text = FixedFailureText(result.number);
+  if (text.empty()) text = "錯誤發生;錯誤代碼=" + std::to_string(result.number);
+  if (result.lineNumber > 0 || !result.description.empty()) text += "\n" + TextImportFailureDetail(result);
   return text;
+}
+
+std::string TextImportFailureDetail(const TextImportResult& result) {
+  if (result.lineNumber > 0) return "第 " + std::to_string(result.lineNumber) + " 行：" + result.description;
+  if (!result.description.empty()) return result.description;
+  std::string text = FixedFailureText(result.number);
+  return text.empty() ? "錯誤發生" : text;
 }
 
 std::string TextImportOutcomeMessage(const TextImportResult& result) {

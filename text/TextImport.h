@@ -58,6 +58,10 @@ TextImportResult ImportTextFile(const std::filesystem::path& appDir, const std::
 // description, or holds the description alone.
 std::string TextImportFailureMessage(const TextImportResult& result);
 
+// What failed, without the fixed first line: "第 N 行：" and the description
+// where there is an input line, else the description, else the fixed text.
+std::string TextImportFailureDetail(const TextImportResult& result);
+
 // The message shown for any outcome: "讀入檔案完成!", "找不到檔案!" and the folder
 // searched on a second line, the positions message, the account message, or
 // TextImportFailureMessage for a failure.

@@ -158,6 +158,10 @@ Options ParseArguments(int argc, char** argv) {
   return options;
 }
 
+// A failure as the converter reports it on standard error: its number apart
+// from its text, "錯誤代碼 1004：「old.xls」……".
+void PrintFailure(int number, std::string_view text) { std::cerr << "錯誤代碼 " << number << "：" << text << '\n'; }
+
 // The rejected-rows text with its CR LF line ends as this platform's line ends.
 void PrintLines(std::string_view text) {
   std::size_t pos = 0;
@@ -244,7 +248,7 @@ int RunCheck(int argc, char** argv) {
   try {
     result = CheckBc7File(*file);
   } catch (const Failure& f) {
-    std::cerr << "無法讀取「" << PathToUtf8(*file) << "」：" << f.description() << "\n錯誤代碼=" << f.number() << '\n';
+    PrintFailure(f.number(), "無法讀取「" + PathToUtf8(*file) + "」：" + f.description());
     return kExitFailed;
   }
   auto pages = [&] { return DetailListPages(DetailListLines(result.items), TodayRocPrintDate()); };
@@ -301,6 +305,10 @@ int Run(int argc, char** argv) {
   if (options.source == Source::Text) {
     TextImportState state;
     TextImportResult result = ImportTextFile(appDir, options.file, options.account, state);
+    if (result.outcome == TextImportOutcome::Failed) {
+      PrintFailure(result.number, TextImportFailureDetail(result));
+      return kExitFailed;
+    }
     if (result.outcome != TextImportOutcome::Completed) {
       std::cerr << TextImportOutcomeMessage(result) << '\n';
       return kExitFailed;
@@ -324,11 +332,14 @@ int Run(int argc, char** argv) {
       // Anything at all (lack of memory, a file-system error) ends in a
       // numbered message, never in an abort.
       const Failure f = CurrentFailure();
-      std::cerr << f.number() << f.description() << '\n';
+      PrintFailure(f.number(), f.description());
+      return kExitFailed;
+    }
+    if (result.outcome == ExcelImportOutcome::Failed) {
+      PrintFailure(result.number, ExcelImportOutcomeMessage(result));
       return kExitFailed;
     }
     if (result.outcome != ExcelImportOutcome::Completed) {
-      if (result.outcome == ExcelImportOutcome::Failed) std::cerr << result.number;
       std::cerr << ExcelImportOutcomeMessage(result) << '\n';
       return kExitFailed;
     }
@@ -344,7 +355,7 @@ int Run(int argc, char** argv) {
       WriteRejectedRowsCsv(*options.rejected, rejectedReasons,
                            options.source == Source::Text ? RejectedSource::TextLine : RejectedSource::WorksheetRow);
     } catch (const Failure& f) {
-      std::cerr << "無法寫入錯誤資料檔：" << f.description() << "\n錯誤代碼=" << f.number() << '\n';
+      PrintFailure(f.number(), "無法寫入錯誤資料檔：" + f.description());
       return kExitFailed;
     }
   }
@@ -353,7 +364,7 @@ int Run(int argc, char** argv) {
   try {
     WriteDiskette({appDir, options.account, importedRowCount}, *options.medium);
   } catch (const DisketteFailure& f) {
-    std::cerr << "製作磁片失敗：" << f.description() << "\n錯誤代碼=" << f.number() << '\n';
+    PrintFailure(f.number(), "製作磁片失敗：" + f.description());
     return kExitFailed;
   }
   std::cout << "將暫存檔(BC7)製作至磁片中，成功！" << '\n';

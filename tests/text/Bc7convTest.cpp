@@ -171,7 +171,7 @@ TEST_F(Bc7convTest, EarlyEndsAndFailuresGoToStandardErrorAndNeverToTheDiskette) 
       {kAccount, "missing.txt",
        "找不到檔案!\n" + PathToUtf8(AppPaths{app_.path()}.transferDir() / "missing.txt") +
            "\n要讀入的檔案必須放在 transfile 資料夾中\n"},
-      {kAccount, "bad.txt", "錯誤發生;錯誤代碼=13\n第 2 行：型態不符合：金額「金額」不是數字\n"},
+      {kAccount, "bad.txt", "錯誤代碼 13：第 2 行：型態不符合：金額「金額」不是數字\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = Import(c.account, c.file);
@@ -202,7 +202,8 @@ TEST_F(Bc7convTest, DisketteFailureExitsWithItsDescription) {
   args.insert(args.end(), {"--medium", PathToUtf8(scratch_ / "no-such-medium")});
   Outcome o = Run(args);
   EXPECT_EQ(o.exitCode, 1);
-  EXPECT_EQ(o.err.rfind("製作磁片失敗：", 0), 0u) << o.err;
+  EXPECT_EQ(o.err.rfind("錯誤代碼 ", 0), 0u) << o.err;
+  EXPECT_NE(o.err.find("：製作磁片失敗："), std::string::npos) << o.err;
   EXPECT_NE(o.err.find("no-such-medium"), std::string::npos) << o.err;
 }
 
@@ -286,7 +287,7 @@ TEST_F(Bc7convTest, ConverterFailuresAreNumberedMessages) {
                                           PathToUtf8(book), "--app-dir", App()};
   Outcome noOffice = Run(excel, BC7CONV_PATH, "env PATH=" + Quote(PathToUtf8(scratch_.path())));
   EXPECT_EQ(noOffice.exitCode, 1);
-  EXPECT_EQ(noOffice.err.rfind("1006「old.xls」", 0), 0u) << noOffice.err;
+  EXPECT_EQ(noOffice.err.rfind("錯誤代碼 1006：「old.xls」", 0), 0u) << noOffice.err;
   EXPECT_NE(noOffice.err.find("另存為"), std::string::npos) << noOffice.err;
   // A stand-in converter, so that the case does not depend on LibreOffice.
   test::WriteBytes(scratch_ / "bin/soffice", "#!/bin/sh\nexit 0\n");
@@ -295,7 +296,7 @@ TEST_F(Bc7convTest, ConverterFailuresAreNumberedMessages) {
       Run(excel, BC7CONV_PATH,
           "env PATH=" + Quote(PathToUtf8(scratch_ / "bin")) + " TMPDIR=" + Quote(PathToUtf8(scratch_ / "gone")));
   EXPECT_EQ(noTemporary.exitCode, 1);
-  EXPECT_EQ(noTemporary.err.rfind("76", 0), 0u) << noTemporary.err;
+  EXPECT_EQ(noTemporary.err.rfind("錯誤代碼 76：", 0), 0u) << noTemporary.err;
   EXPECT_NE(noTemporary.err.find("old.xls"), std::string::npos) << noTemporary.err;
 }
 
@@ -340,7 +341,7 @@ TEST_F(Bc7convTest, ChecksTheBc7ItWroteAndWritesTheRejectedRowsAsCsv) {
 
   Outcome missing = Run({"check", PathToUtf8(scratch_ / "none")});
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_NE(missing.err.find("錯誤代碼=53"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.err.rfind("錯誤代碼 53：無法讀取「", 0), 0u) << missing.err;
 
   for (const std::vector<std::string>& wrong : std::vector<std::vector<std::string>>{
            {"check"}, {"check", bc7, bc7}, {"check", bc7, "--bogus"}, {"check", bc7, "--report-pdf"}}) {

@@ -287,6 +287,9 @@ TEST(TextImportFailureMessage, TextByNumberAndLine) {
     TextImportResult r{TextImportOutcome::Failed, c.number, c.description, c.line};
     EXPECT_EQ(TextImportFailureMessage(r), c.expected);
   }
+  // The converter prints the part after the fixed line; a failure without description gets the fixed text.
+  EXPECT_EQ(TextImportFailureDetail({TextImportOutcome::Failed, 13, "型態不符合", 4}), "第 4 行：型態不符合");
+  EXPECT_EQ(TextImportFailureDetail({TextImportOutcome::Failed, 53, "", 0}), "找不到檔案!");
 }
 
 }  // namespace
