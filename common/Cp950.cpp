@@ -160,6 +160,13 @@ std::size_t FirstInvalidByte(std::string_view bytes) {
   return std::string_view::npos;
 }
 
+bool HasControlCharacter(std::string_view text) {
+  for (unsigned char c : text) {
+    if (IsControlByte(c)) return true;
+  }
+  return false;
+}
+
 std::size_t ByteLength(std::string_view utf8) {
   std::size_t total = 0;
   std::size_t i = 0;

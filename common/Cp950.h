@@ -26,6 +26,13 @@ std::string Decode(std::string_view bytes);
 // the code page does not map), or npos when every character is valid.
 std::size_t FirstInvalidByte(std::string_view bytes);
 
+// A control character: a byte below 0x20, or 0x7F. Such bytes are never part
+// of a double-byte character, in code page 950 as in UTF-8.
+constexpr bool IsControlByte(unsigned char b) { return b < 0x20 || b == 0x7F; }
+
+// Whether the text (UTF-8 or code page 950) holds a control character.
+bool HasControlCharacter(std::string_view text);
+
 // Number of bytes the text takes in code page 950: 2 for a Chinese character,
 // 1 for an ASCII one. A character that cannot be encoded counts 1, as the
 // single substitute byte a lenient conversion would give it.

@@ -23,6 +23,7 @@ constexpr int PermissionDenied = 70;
 constexpr int PathFileAccess = 75;  // path/file access error
 constexpr int PathNotFound = 76;
 constexpr int NotEncodable = 1950;     // a character code page 950 cannot hold
+constexpr int NotBig5Text = 1951;      // text in another encoding, or with control characters
 constexpr int NoCurrentRecord = 3021;  // reading past the last stored row
 constexpr int DatabaseMissing = 3024;  // the database file does not exist
 constexpr int FolderInUse = 3045;      // another run holds the application folder

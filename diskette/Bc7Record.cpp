@@ -54,8 +54,12 @@ std::string NumericField(std::string_view value, std::size_t width, Overlong ove
   return filled;
 }
 
-// The text in code page 950; a character it cannot hold fails naming the field.
+// The text in code page 950; a character it cannot hold, or a control
+// character that would break the fixed record, fails naming the field.
 std::string EncodeField(std::string_view text, const FieldOf& of) {
+  if (cp950::HasControlCharacter(text)) {
+    throw DisketteFailure(DisketteStep::Encoding, fail::NotBig5Text, of.Subject() + "含有控制字元");
+  }
   std::string bytes, bad;
   if (!cp950::TryEncode(text, bytes, &bad)) {
     throw DisketteFailure(DisketteStep::Encoding, fail::NotEncodable,

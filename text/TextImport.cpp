@@ -11,6 +11,7 @@
 #include "common/SystemError.h"
 #include "common/TeamProc.h"
 #include "store/CollectionStore.h"
+#include "text/TextEncoding.h"
 #include "text/TextLine.h"
 #include "text/TextPositions.h"
 
@@ -76,6 +77,10 @@ std::string ReadTextInput(const fs::path& file) {
   std::string bytes = ReadWholeFile(file);
   // At least one line is read: an empty file ends the reading at once.
   if (bytes.empty()) throw Failure(fail::InputPastEnd, "檔案「" + PathToUtf8(file) + "」是空的");
+  if (auto encoding = ForeignEncoding(bytes)) {
+    throw Failure(fail::NotBig5Text, "檔案「" + PathToUtf8(file) + "」的編碼是 " + *encoding +
+                                         "，不是 Big5 (950)；請將它另存為 Big5 編碼後再讀入");
+  }
   return bytes;
 }
 
@@ -142,7 +147,10 @@ TextImportResult ImportTextFile(const fs::path& appDir, const std::string& bareN
 std::string TextImportFailureMessage(const TextImportResult& result) {
   std::string text = FixedFailureText(result.number);
   if (text.empty()) text = "錯誤發生;錯誤代碼=" + std::to_string(result.number);
-  if (result.lineNumber > 0 || !result.description.empty()) text += "\n" + TextImportFailureDetail(result);
+  if (result.lineNumber > 0 || !result.description.empty()) {
+    text += '\n';
+    text += TextImportFailureDetail(result);
+  }
   return text;
 }
 

@@ -43,7 +43,9 @@ struct TextImportProgress {
 };
 
 // The bytes of an input file as the import reads them. Throws Failure: 53
-// when it does not exist, 75 when it cannot be read, 62 when it is empty.
+// when it does not exist, 75 when it cannot be read, 62 when it is empty,
+// fail::NotBig5Text naming the encoding of a file plainly in another one
+// (ForeignEncoding).
 std::string ReadTextInput(const std::filesystem::path& file);
 
 // Runs the import of `bareName` from folder transfile of `appDir` with the

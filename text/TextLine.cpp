@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "common/Cp950.h"
 #include "common/Failure.h"
 #include "common/NumberText.h"
 #include "common/TeamProc.h"
 #include "text/PositionNumber.h"
+#include "text/TextEncoding.h"
 
 namespace zivozo {
 namespace {
@@ -36,9 +38,67 @@ double TextLineCutter::S(int item) const {
   return *number;
 }
 
-std::string TextLineCutter::Field(std::string_view line, int startItem, int endItem) const {
+std::string_view TextLineCutter::FieldBytes(std::string_view line, int startItem, int endItem) const {
   double start = S(startItem);
-  return cp950::Decode(MidBytes(line, start, S(endItem) - start));
+  return MidBytes(line, start, S(endItem) - start);
+}
+
+std::string_view TextLineCutter::RemarkBytes(std::string_view line) const {
+  // The remark is read from one byte before its start position, as stored
+  // position files expect; a start position of 1 has no byte before it and
+  // is read from byte 1.
+  double start = S(13);
+  double from = std::nearbyint(start - 1) < 1 && std::nearbyint(start) >= 1 ? 1 : start - 1;
+  return MidBytes(line, from, S(14) - start);
+}
+
+std::string TextLineCutter::Field(std::string_view line, int startItem, int endItem) const {
+  return cp950::Decode(FieldBytes(line, startItem, endItem));
+}
+
+namespace {
+
+// The fields of a line as Cut takes them, with their names.
+struct NamedBytes {
+  const char* name;
+  std::string_view bytes;
+};
+
+}  // namespace
+
+std::optional<TextLineCutter::Fault> TextLineCutter::ByteFault(std::string_view line) const {
+  const std::array<NamedBytes, 7> fields = {{
+      {"票據號碼", FieldBytes(line, 1, 4)},
+      {"到期日", FieldBytes(line, 2, 5)},
+      {"付款帳號", FieldBytes(line, 3, 6)},
+      {"金額", FieldBytes(line, 7, 8)},
+      {"角分", HasCents() ? FieldBytes(line, 9, 10) : std::string_view()},
+      {"付款行代號", FieldBytes(line, 11, 12)},
+      {"備註", HasRemark() ? RemarkBytes(line) : std::string_view()},
+  }};
+  std::optional<Fault> firstCut;
+  for (const NamedBytes& f : fields) {
+    if (f.bytes.empty()) continue;
+    const auto from = static_cast<std::size_t>(f.bytes.data() - line.data());
+    auto fault = FieldByteFault(line, from, from + f.bytes.size());
+    if (!fault) continue;
+    Fault found{{ItemClass::RejectedBytes, f.name, std::move(fault->what)}, fault->cutsCharacter};
+    if (!found.cutsCharacter) return found;
+    if (!firstCut) firstCut = std::move(found);
+  }
+  return firstCut;
+}
+
+CollectionItem TextLineCutter::Shown(std::string_view line) const {
+  CollectionItem item;
+  item.a1 = ShownText(FieldBytes(line, 1, 4));
+  item.a2 = ShownText(FieldBytes(line, 2, 5));
+  item.a3 = ShownText(FieldBytes(line, 3, 6));
+  item.a4 = std::string(TrimBlanks(ShownText(FieldBytes(line, 7, 8))));
+  item.a5 = HasCents() ? ShownText(FieldBytes(line, 9, 10)) : "00";
+  item.a6 = ShownText(FieldBytes(line, 11, 12));
+  if (HasRemark()) item.a18 = TrimBlanks(ShownText(RemarkBytes(line)));
+  return item;
 }
 
 CollectionItem TextLineCutter::Cut(std::string_view line) const {
@@ -56,17 +116,9 @@ CollectionItem TextLineCutter::Cut(std::string_view line) const {
     throw Failure(fail::TypeMismatch, "型態不符合：金額「" + amount + "」不是數字");
   }
 
-  item.a5 = texts_[8].empty() || texts_[9].empty() ? "00" : FormatZeroFilled(Field(line, 9, 10), 2);
+  item.a5 = HasCents() ? FormatZeroFilled(Field(line, 9, 10), 2) : "00";
   item.a6 = FormatZeroFilled(Field(line, 11, 12), 7);
-
-  if (!texts_[12].empty() && !texts_[13].empty()) {
-    // The remark is read from one byte before its start position, as stored
-    // position files expect; a start position of 1 has no byte before it and
-    // is read from byte 1.
-    double start = S(13);
-    double from = std::nearbyint(start - 1) < 1 && std::nearbyint(start) >= 1 ? 1 : start - 1;
-    item.a18 = TrimBlanks(cp950::Decode(MidBytes(line, from, S(14) - start)));
-  }
+  if (HasRemark()) item.a18 = TrimBlanks(cp950::Decode(RemarkBytes(line)));
   return item;
 }
 
@@ -75,6 +127,21 @@ TextLineClass ClassifyTextItem(const CollectionItem& item) { return ClassifyItem
 ClassedItem ClassifyTextLine(const TextLineCutter& cutter, std::string_view line) {
   // Blanks and tabs are never part of a Big5 double-byte character, so the raw bytes tell.
   if (line.find_first_not_of(" \t") == std::string_view::npos) return {{}, {ItemClass::Skipped, {}, "空白列"}};
+  if (auto fault = cutter.ByteFault(line)) {
+    // Positions that cut through the characters of a heading or a total line
+    // do no harm: such a line is passed over as before. Any other line with a
+    // cut character is rejected, never stored with a broken character.
+    if (fault->cutsCharacter) {
+      try {
+        CollectionItem item = cutter.Cut(line);
+        ItemVerdict verdict = JudgeItem(item, "票據號碼");
+        if (verdict.kind == ItemClass::Skipped) return {std::move(item), std::move(verdict)};
+      } catch (const Failure&) {
+        // A field that is no number because of the cut: the line is rejected below.
+      }
+    }
+    return {cutter.Shown(line), std::move(fault->verdict)};
+  }
   CollectionItem item = cutter.Cut(line);
   ItemVerdict verdict = JudgeItem(item, "票據號碼");
   return {std::move(item), std::move(verdict)};
@@ -101,6 +168,19 @@ ItemVerdict JudgeItem(const CollectionItem& item, std::string_view noteHeading) 
       {"付款行代號", TrimBlanks(item.a6), 7, "代號"},
   }};
   const Checked &note = fields[0], &due = fields[1], &payer = fields[2], &amount = fields[3];
+
+  // A control character (a tab, a line break inside a cell, NUL) has no place
+  // in the fixed records of the diskette: such an item is never stored.
+  const std::array<std::pair<const char*, const std::string*>, 7> all = {{{"票據號碼", &item.a1},
+                                                                          {"到期日", &item.a2},
+                                                                          {"付款帳號", &item.a3},
+                                                                          {"金額", &item.a4},
+                                                                          {"角分", &item.a5},
+                                                                          {"付款行代號", &item.a6},
+                                                                          {"備註", &item.a18}}};
+  for (const auto& [name, text] : all) {
+    if (cp950::HasControlCharacter(*text)) return {ItemClass::RejectedBytes, name, "含有控制字元"};
+  }
 
   bool valid = IsPositiveNumber(amount.text);
   for (const Checked& f : fields) valid = valid && LenMbcs(f.text) == f.width && !HasBlank(f.text);

@@ -12,6 +12,29 @@
 
 namespace zivozo {
 
+enum class TextLineClass {
+  Valid,               // stored
+  RejectedInnerBlank,  // a field holds a blank inside, and not its heading word
+  RejectedEmptyField,  // exactly one of the five checked fields is empty
+  RejectedShortNote,   // a note number shorter than 7 bytes (not a heading or total)
+  RejectedBytes,       // a field holds a control character, or bytes that are no Big5 text
+  Skipped,             // neither stored nor listed (headings, totals, amount 0, ...)
+};
+
+// What an import does with an item, whichever path it came from.
+using ItemClass = TextLineClass;
+
+// What an import does with an item, and why: for an item not stored, the
+// field and the rule it broke.
+struct ItemVerdict {
+  ItemClass kind = ItemClass::Valid;
+  std::string field;  // "付款帳號"; empty when the rule is about the whole row
+  std::string rule;   // "空白"
+
+  // "付款帳號：空白", or the rule alone when no field is named; empty for a stored item.
+  std::string Reason() const { return field.empty() ? rule : field + "：" + rule; }
+};
+
 // Cuts lines by the fourteen position texts. Every cut works on the line's
 // code page 950 bytes and decodes only the bytes it took, so a field boundary
 // always falls on the byte the positions name.
@@ -37,34 +60,32 @@ class TextLineCutter {
   // length; the date's failures from NormalizeDate.
   CollectionItem Cut(std::string_view line) const;
 
+  // What keeps a line's fields from being code page 950 text (see
+  // FieldByteFault): the first field, in the order of Cut, that holds a broken
+  // byte or a control character, else the first whose edge cuts a double-byte
+  // character; its name and what is wrong as the verdict of a rejected line.
+  // Nothing when every field is sound. Throws as Cut does for the positions.
+  struct Fault {
+    ItemVerdict verdict;
+    bool cutsCharacter = false;  // only field edges are wrong; the line's bytes are sound
+  };
+  std::optional<Fault> ByteFault(std::string_view line) const;
+
+  // The fields of a line that ByteFault refuses, cut as Cut does but neither
+  // formatted nor read as numbers, with every broken byte and control
+  // character shown as U+FFFD.
+  CollectionItem Shown(std::string_view line) const;
+
  private:
   double S(int item) const;
+  std::string_view FieldBytes(std::string_view line, int startItem, int endItem) const;
+  std::string_view RemarkBytes(std::string_view line) const;
   std::string Field(std::string_view line, int startItem, int endItem) const;
+  bool HasCents() const { return !texts_[8].empty() && !texts_[9].empty(); }
+  bool HasRemark() const { return !texts_[12].empty() && !texts_[13].empty(); }
 
   TextFieldPositions texts_;
   std::array<std::optional<double>, 14> numbers_;
-};
-
-enum class TextLineClass {
-  Valid,               // stored
-  RejectedInnerBlank,  // a field holds a blank inside, and not its heading word
-  RejectedEmptyField,  // exactly one of the five checked fields is empty
-  RejectedShortNote,   // a note number shorter than 7 bytes (not a heading or total)
-  Skipped,             // neither stored nor listed (headings, totals, amount 0, ...)
-};
-
-// What an import does with an item, whichever path it came from.
-using ItemClass = TextLineClass;
-
-// What an import does with an item, and why: for an item not stored, the
-// field and the rule it broke.
-struct ItemVerdict {
-  ItemClass kind = ItemClass::Valid;
-  std::string field;  // "付款帳號"; empty when the rule is about the whole row
-  std::string rule;   // "空白"
-
-  // "付款帳號：空白", or the rule alone when no field is named; empty for a stored item.
-  std::string Reason() const { return field.empty() ? rule : field + "：" + rule; }
 };
 
 // Classifies an item by its note number, due date, payer account, amount and
@@ -72,8 +93,9 @@ struct ItemVerdict {
 // a blank is taken for the column heading, and does not reject the item, when
 // it contains `noteHeading` (the text file's heading is "票據號碼", the
 // worksheet's "票據"). Rejected items name the first field, in that order,
-// that breaks the rule that rejects them: "含有空白", "空白" (the one empty
-// field), "不足 7 位" (the note number). Skipped items say why they were
+// that breaks the rule that rejects them: "含有控制字元" (before any other
+// rule: such a field never goes to the diskette), "含有空白", "空白" (the one
+// empty field), "不足 7 位" (the note number). Skipped items say why they were
 // passed over: "空白列", "標題列", "合計列", "有 N 個欄位空白", or the first
 // field that a stored item could not have ("金額：不大於 0", "付款帳號：不是 14 位").
 ItemVerdict JudgeItem(const CollectionItem& item, std::string_view noteHeading);
@@ -109,8 +131,11 @@ void ForEachTextLine(std::string_view bytes, Each&& each) {
 }
 
 // One line as the text import takes it: a line of blanks only is no note and
-// is skipped ("空白列") without being cut; any other line is cut and judged by
-// the text path's rules. a7 is left empty. Throws what Cut throws.
+// is skipped ("空白列") without being cut; a line with a field of broken bytes
+// or control characters is rejected (ByteFault) and shown as it is, and so is
+// a line whose field edges cut a double-byte character unless the rules would
+// pass it over anyway (a heading, a total); any other line is cut and judged
+// by the text path's rules. a7 is left empty. Throws what Cut throws.
 ClassedItem ClassifyTextLine(const TextLineCutter& cutter, std::string_view line);
 
 // The line of the rejected-rows text: "N." then note number, due date, payer

@@ -133,7 +133,16 @@ INSTANTIATE_TEST_SUITE_P(
                     Item("N000010", "1151231", "00012345678901", "1500", "05", "0040018", "備註😀"),
                     DisketteStep::Encoding, fail::NotEncodable, "的備註含有無法以 Big5"},
         FailureCase{"UnencodableNoteNumber", Item("N가00011"), DisketteStep::Encoding, fail::NotEncodable,
-                    "的票據號碼含有"}),
+                    "的票據號碼含有"},
+        // Control characters would break the fixed record; NUL never reaches the file.
+        FailureCase{"NulInNoteNumber",
+                    Item(std::string("N00\0"
+                                     "012",
+                                     7)),
+                    DisketteStep::Encoding, fail::NotBig5Text, "的票據號碼含有控制字元"},
+        FailureCase{"LineBreakInRemarks",
+                    Item("N000013", "1151231", "00012345678901", "1500", "05", "0040018", "備註\n第二行"),
+                    DisketteStep::Encoding, fail::NotBig5Text, "的備註含有控制字元"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Bc7Record, CollectorAccountFieldIsZeroFilledTo14) {

@@ -163,6 +163,7 @@ TEST_F(Bc7convTest, EarlyEndsAndFailuresGoToStandardErrorAndNeverToTheDiskette) 
   test::WriteBytes(app_ / "transfile/bad.txt",
                    test::Big5("0001234 1151231 12345678901234 000000001500 50 0040018\r\n"
                               "0001235 1151231 12345678901234         金額 00 0040018\r\n"));
+  test::WriteBytes(app_ / "transfile/bom.txt", "\xEF\xBB\xBF" + test::Big5(kNotes));
   struct Case {
     std::string account, file, err;
   } cases[] = {
@@ -172,6 +173,9 @@ TEST_F(Bc7convTest, EarlyEndsAndFailuresGoToStandardErrorAndNeverToTheDiskette) 
        "找不到檔案!\n" + PathToUtf8(AppPaths{app_.path()}.transferDir() / "missing.txt") +
            "\n要讀入的檔案必須放在 transfile 資料夾中\n"},
       {kAccount, "bad.txt", "錯誤代碼 13：第 2 行：型態不符合：金額「金額」不是數字\n"},
+      {kAccount, "bom.txt",
+       "錯誤代碼 1951：檔案「" + PathToUtf8(AppPaths{app_.path()}.transferDir() / "bom.txt") +
+           "」的編碼是 UTF-8（含位元組順序標記），不是 Big5 (950)；請將它另存為 Big5 編碼後再讀入\n"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = Import(c.account, c.file);

@@ -41,6 +41,14 @@ TEST(ItemVerdictTest, EveryRowNotStoredSaysWhichFieldBrokeWhichRule) {
        "付款帳號：不是 14 位"},
       {Item("00012345", "1151231", "12345678901234", "000000001500", "0040018"), ItemClass::Skipped,
        "票據號碼：不是 7 位"},
+      // A control character rejects even a row that would be valid, or a heading.
+      {Item("0001234", "1151231", "12345678901234", "000000001500", "004\t018"), ItemClass::RejectedBytes,
+       "付款行代號：含有控制字元"},
+      {{"0001234", "1151231", "12345678901234", "000000001500", "00", "0040018", "", "第一\r\n第二"},
+       ItemClass::RejectedBytes,
+       "備註：含有控制字元"},
+      {Item("票據號碼\x7F", "到期日", "付款人帳號", "金額", "付款行代號"), ItemClass::RejectedBytes,
+       "票據號碼：含有控制字元"},
   };
   for (const Case& c : cases) {
     const ItemVerdict verdict = JudgeItem(c.item, "票據號碼");

@@ -270,6 +270,85 @@ TEST_F(TextImportTest, MissingStoreFailsWithTheStoresNumber) {
   EXPECT_EQ(r.lineNumber, 0);
 }
 
+// Each line breaks Big5 in one field; the line is listed with the field and
+// the byte, is never stored, and the import goes on.
+TEST_F(TextImportTest, FieldsThatAreNoBig5TextRejectTheirLines) {
+  using namespace std::string_literals;
+  const std::string good = test::Big5(kValidA);
+  const struct {
+    std::string line;
+    const char* reason;
+  } broken[] = {
+      {"000\0"
+       "234 1151231 12345678901234 000000001500 50 0040018"s,
+       "票據號碼：第 4 位元組是控制字元 0x00"},
+      {"0001241 \t151231 12345678901234 000000001500 50 0040018", "到期日：第 9 位元組是控制字元 0x09"},
+      {"0001237 1151231 \x81\x30"
+       "345678901234 000000001500 50 0040018",
+       "付款帳號：第 17 位元組起的 0x81 0x30 不是 Big5 字碼"},
+      // Bytes in the amount area that would otherwise stop the import as no number.
+      {"0001238 1151231 12345678901234 0000000015\xFF\xFF 50 0040018", "金額：第 42 位元組 0xFF 不是 Big5 字碼"},
+      {"0001239 1151231 12345678901234 000000001500 50 004001" + test::Big5("第一筆"),
+       "付款行代號：欄位終點切在雙位元組字元的中間（第 54 位元組）"},
+      {"0001240 1151231 12345678901234 000000000001 00 0040018 " + test::Big5("備") + "\xA4",
+       "備註：第 58 位元組 0xA4 是行尾單獨的前導位元組，不成字"},
+      // The remark is read from byte 56, the second byte of 第.
+      {"0001242 1151231 12345678901234 000000000001 00 0040018" + test::Big5("第一筆"),
+       "備註：欄位起點切在雙位元組字元的中間（第 56 位元組）"},
+  };
+  // A heading whose remark is cut the same way is still passed over.
+  const std::string heading = std::string("票據號碼") + "到期日 " + " " + "付款人帳號    " + " 金額 (元)   " + " " +
+                              "分" + " " + "行代號 " + "備註";
+  std::string input = test::Big5(heading) + "\r\n" + good + "\r\n";
+  for (const auto& b : broken) input += b.line + "\r\n";
+  WriteInputBytes(input);
+  TextImportResult r = Run();
+  EXPECT_EQ(r.outcome, TextImportOutcome::Completed) << TextImportOutcomeMessage(r);
+  EXPECT_EQ(Rows(), (std::vector<CollectionItem>{Stored("0001234", "000000001500", "50", "第一筆")}));
+  ASSERT_EQ(state_.RejectedRows.size(), std::size(broken));
+  for (std::size_t i = 0; i < std::size(broken); ++i) {
+    EXPECT_EQ(state_.RejectedRows[i].sourceRow, static_cast<std::int64_t>(i) + 3);
+    EXPECT_EQ(state_.RejectedRows[i].reason, broken[i].reason);
+  }
+  EXPECT_EQ(RejectedRowNote(state_.RejectedRows[2], RejectedSource::TextLine),
+            "第 5 行　付款帳號：第 17 位元組起的 0x81 0x30 不是 Big5 字碼");
+  // The listed lines show what could not be read as replacement characters, never the bytes themselves.
+  EXPECT_EQ(state_.RejectedRowsText.find('\0'), std::string::npos);
+  EXPECT_EQ(state_.RejectedRowsText.substr(0, state_.RejectedRowsText.find("\r\n")),
+            "1.000\uFFFD234  1151231 12345678901234 000000001500 50 0040018");
+}
+
+// A file in another encoding is refused before its first line, with a
+// numbered message that names the encoding; the store stays empty.
+TEST_F(TextImportTest, FilesInAnotherEncodingAreRefusedNamingIt) {
+  using namespace std::string_literals;
+  const struct {
+    std::string bytes;
+    const char* encoding;
+  } cases[] = {
+      {"\xEF\xBB\xBF" + test::Big5(kValidB) + "\r\n", "UTF-8（含位元組順序標記）"},
+      {std::string(kValidA) + "\r\n" + kValidB + "\r\n", "UTF-8"},  // the remark 第一筆 in UTF-8
+      {"\xFF\xFE"
+       "0\0"
+       "0\0"
+       "0\0"
+       "1\0"s,
+       "UTF-16LE（含位元組順序標記）"},
+  };
+  for (const auto& c : cases) {
+    PutEarlierRow();
+    WriteInputBytes(c.bytes);
+    TextImportResult r = Run();
+    EXPECT_EQ(r.outcome, TextImportOutcome::Failed) << c.encoding;
+    EXPECT_EQ(r.number, fail::NotBig5Text);
+    EXPECT_EQ(r.lineNumber, 0);
+    EXPECT_EQ(r.description, "檔案「" + PathToUtf8(app_ / "transfile/in.txt") + "」的編碼是 " + c.encoding +
+                                 "，不是 Big5 (950)；請將它另存為 Big5 編碼後再讀入");
+    EXPECT_TRUE(Rows().empty()) << c.encoding;
+    EXPECT_EQ(state_.ImportedRowCount, 1);
+  }
+}
+
 TEST(TextImportFailureMessage, TextByNumberAndLine) {
   struct Case {
     int number;
