@@ -7,6 +7,7 @@
 #include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "common/FileIo.h"
+#include "common/SystemError.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -36,7 +37,7 @@ constexpr std::size_t kHolderBytes = 200;  // more than any holder text written 
     throw Failure(fail::PathNotFound, "找不到程式資料夾「" + PathToUtf8(lockFile.parent_path()) + "」");
   }
   throw Failure(FailureNumberFor(ec), "無法鎖定程式資料夾「" + PathToUtf8(lockFile.parent_path()) + "」（鎖定檔「" +
-                                          PathToUtf8(lockFile.filename()) + "」）：" + ec.message());
+                                          PathToUtf8(lockFile.filename()) + "」）：" + SystemErrorText(ec));
 }
 
 }  // namespace

@@ -60,8 +60,7 @@ void CheckIsStore(const std::filesystem::path& path) {
   if (rc == SQLITE_OK) rc = sqlite3_step(table.stmt);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
     const int number = sqlite3_extended_errcode(connection.db);
-    const std::string reason =
-        (number & 0xFF) == SQLITE_NOTADB ? "檔案不是資料庫" : std::string(sqlite3_errmsg(connection.db));
+    const std::string reason = (number & 0xFF) == SQLITE_NOTADB ? "檔案不是資料庫" : EngineErrorText(connection.db);
     throw Failure(number, "資料庫" + name + "無法使用：" + reason);
   }
   if (rc == SQLITE_DONE) throw Failure(fail::TableMissing, "資料庫" + name + "無法使用：其中沒有資料表 schmoney");
