@@ -141,55 +141,89 @@ std::optional<char32_t> EscapeAt(std::string_view text, std::size_t pos) {
   return static_cast<char32_t>(value);
 }
 
-// Decodes the escapes "_xHHHH_" by which a workbook stores characters XML
-// cannot carry ("_x000D_" a carriage return, "_x005F_" the underscore itself);
-// a pair of surrogate escapes gives one character.
-std::string DecodeEscapes(std::string text) {
-  if (text.find("_x") == std::string::npos) return text;
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    auto unit = EscapeAt(text, i);
-    if (!unit) {
-      out += text[i++];
-      continue;
+// Gathers a cell's text as it streams, decoding the escapes "_xHHHH_" by which
+// a workbook stores characters XML cannot carry ("_x000D_" a carriage return,
+// "_x005F_" the underscore itself; a pair of surrogate escapes gives one
+// character), and refuses it as soon as the decoded text passes the
+// characters a cell may hold. Only the bytes that may begin an escape not yet
+// complete (13 at most: a surrogate escape and the start of the next) wait for
+// the next piece.
+class EscapedText {
+ public:
+  explicit EscapedText(const std::string& fileName) : text_(fileName, limits::kMaxCellTextChars) {}
+
+  void Append(std::string_view piece) {
+    if (pending_.empty()) {
+      pending_.assign(piece.substr(Decode(piece, false)));
+    } else {
+      pending_ += piece;
+      pending_.erase(0, Decode(pending_, false));
     }
-    i += 7;
-    char32_t c = *unit;
-    if (c >= 0xD800 && c < 0xDC00) {
-      auto low = EscapeAt(text, i);
-      if (low && *low >= 0xDC00 && *low < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (*low - 0xDC00);
-        i += 7;
-      } else {
+  }
+  const std::string& text() {
+    Decode(pending_, true);
+    pending_.clear();
+    return text_.text();
+  }
+  // The text gathered, leaving the buffer empty for the next cell.
+  std::string Take() {
+    text();
+    return text_.Take();
+  }
+  void Clear() {
+    pending_.clear();
+    text_.Clear();
+  }
+
+ private:
+  static constexpr std::size_t kLongestEscape = 14;  // a pair of surrogate escapes
+
+  // Decodes `raw` from its front into the text, stopping (unless `complete`)
+  // at an underscore too near the end to tell whether it begins an escape.
+  // Returns the bytes of `raw` used.
+  std::size_t Decode(std::string_view raw, bool complete) {
+    std::size_t i = 0;
+    while (i < raw.size()) {
+      std::size_t underscore = std::min(raw.find('_', i), raw.size());
+      if (underscore > i) text_.Append(raw.substr(i, underscore - i));
+      i = underscore;
+      if (i == raw.size()) break;
+      if (!complete && raw.size() - i < kLongestEscape) return i;
+      auto unit = EscapeAt(raw, i);
+      if (!unit) {
+        text_.Append('_');
+        ++i;
+        continue;
+      }
+      i += 7;
+      char32_t c = *unit;
+      if (c >= 0xD800 && c < 0xDC00) {
+        auto low = EscapeAt(raw, i);
+        if (low && *low >= 0xDC00 && *low < 0xE000) {
+          c = 0x10000 + ((c - 0xD800) << 10) + (*low - 0xDC00);
+          i += 7;
+        } else {
+          c = 0xFFFD;
+        }
+      } else if (c >= 0xDC00 && c < 0xE000) {
         c = 0xFFFD;
       }
-    } else if (c >= 0xDC00 && c < 0xE000) {
-      c = 0xFFFD;
+      std::string utf8;
+      AppendUtf8(utf8, c);
+      text_.Append(utf8);
     }
-    AppendUtf8(out, c);
+    return raw.size();
   }
-  return out;
-}
 
-// What a string item's text may take while it is gathered: escapes "_xHHHH_"
-// take seven characters for one, so the bound on the decoded text is checked
-// once they are decoded, on a text already bounded.
-constexpr std::size_t kMaxRawTextChars = 7 * limits::kMaxCellTextChars;
-
-// Decodes the escapes of a gathered text, and refuses a text longer than a
-// cell may hold.
-std::string CellTextOf(std::string raw, const std::string& fileName) {
-  std::string text = DecodeEscapes(std::move(raw));
-  CheckCellTextLength(text, fileName);
-  return text;
-}
+  BoundedText text_;
+  std::string pending_;  // the start of what may be an escape, waiting for its end
+};
 
 // Collects the text of a string item (<si> or <is>): a plain <t>, or the <t>
 // of each rich text run <r> in turn; the phonetic runs <rPh> are left out.
 class StringItemText {
  public:
-  explicit StringItemText(const std::string& fileName) : fileName_(fileName), text_(fileName, kMaxRawTextChars) {}
+  explicit StringItemText(const std::string& fileName) : text_(fileName) {}
   void Start(std::string_view name) {
     if (name == "rPh") ++phonetic_;
     if (name == "t" && phonetic_ == 0) inText_ = true;
@@ -204,12 +238,11 @@ class StringItemText {
   std::string Take() {
     inText_ = false;
     phonetic_ = 0;
-    return CellTextOf(text_.Take(), fileName_);
+    return text_.Take();
   }
 
  private:
-  std::string fileName_;
-  BoundedText text_;
+  EscapedText text_;
   bool inText_ = false;
   int phonetic_ = 0;
 };
@@ -351,7 +384,7 @@ class SheetHandler : public XmlHandler {
         shared_(std::move(shared)),
         dateStyles_(dateStyles),
         date1904_(date1904),
-        value_(fileName, kMaxRawTextChars),
+        value_(fileName),
         inline_(fileName) {}
 
   SheetCells cells;
@@ -439,7 +472,7 @@ class SheetHandler : public XmlHandler {
     if (!hasValue_) return;  // a cell with a format but no value
     const std::string& value = value_.text();
     if (type_ == "str") {
-      AddOwnText(CellTextOf(value, cells.fileName()));
+      AddOwnText(value);
       return;
     }
     std::string_view text = value;
@@ -487,7 +520,7 @@ class SheetHandler : public XmlHandler {
     if (serial) {
       cells.AddNumber(cellRow_, cellColumn_, *serial, true);
     } else {
-      AddOwnText(date ? ShortDateText(*date) : CellTextOf(std::string(text), cells.fileName()));
+      AddOwnText(date ? ShortDateText(*date) : std::string(text));
     }
   }
 
@@ -501,7 +534,7 @@ class SheetHandler : public XmlHandler {
   std::int64_t cellRow_ = 0, cellColumn_ = 0;
   std::string type_;
   std::size_t style_ = 0;
-  BoundedText value_;
+  EscapedText value_;  // the text of <v>: a number, an index, a text
   StringItemText inline_;
 };
 

@@ -375,9 +375,4 @@ void BoundedText::Clear() {
   chars_ = 0;
 }
 
-void CheckCellTextLength(std::string_view text, const std::string& fileName) {
-  if (text.size() > limits::kMaxCellTextChars && Utf8Chars(text) > limits::kMaxCellTextChars)
-    ThrowTextTooLong(fileName);
-}
-
 }  // namespace zivozo

@@ -47,8 +47,7 @@ class ZipPackage {
   // Hands the uncompressed content of the entry to `sink` piece by piece.
   // Throws Failure(fail::WorkbookTooLarge) as soon as the entry, or all
   // entries streamed since the count was last set, pass their bound.
-  void Stream(std::uint64_t index, const std::string& name,
-              const std::function<void(std::string_view)>& sink) const;
+  void Stream(std::uint64_t index, const std::string& name, const std::function<void(std::string_view)>& sink) const;
 
   // The whole content of the entry of that name (nothing when there is none),
   // for small parts: more than `maxBytes` throws Failure(fail::WorkbookTooLarge).
@@ -124,9 +123,5 @@ class BoundedText {
   std::string text_;
   std::size_t chars_ = 0;
 };
-
-// Throws Failure(fail::WorkbookTooLarge) when the text is longer than a cell
-// may hold.
-void CheckCellTextLength(std::string_view text, const std::string& fileName);
 
 }  // namespace zivozo

@@ -250,6 +250,30 @@ test::ZipEntries Strict(test::ZipEntries entries) {
   return entries;
 }
 
+// Eight shared strings of 9,000 escaped characters each, with 0 to 7
+// characters before them, so that the pieces in which the part is streamed
+// (64 KiB) cut escapes at different places; and the texts they stand for.
+test::ZipEntries EscapesAcrossPieces() {
+  std::vector<std::string> strings;
+  std::string cells;
+  for (int k = 0; k < 8; ++k) {
+    strings.push_back("<t>" + std::string(static_cast<std::size_t>(k), 'x') + Repeated("_x4E2D_a", 9000) + "</t>");
+    cells +=
+        "<c r=\"" + std::string(1, static_cast<char>('A' + k)) + "1\" t=\"s\"><v>" + std::to_string(k) + "</v></c>";
+  }
+  return test::HandMadeXlsx({{"S", Data(Row(1, cells))}}, strings);
+}
+std::vector<ExpectedCell> EscapedCells() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> out;
+    for (int k = 0; k < 8; ++k) out.push_back(std::string(static_cast<std::size_t>(k), 'x') + Repeated("中a", 9000));
+    return out;
+  }();
+  std::vector<ExpectedCell> cells;
+  for (int k = 0; k < 8; ++k) cells.push_back({1, k + 1, Kind::Text, texts[static_cast<std::size_t>(k)].c_str()});
+  return cells;
+}
+
 struct XlsxCase {
   const char* what;
   test::ZipEntries entries;  // a workbook whose first sheet is "S"
@@ -321,6 +345,7 @@ std::vector<XlsxCase> Cases() {
        {},
        fail::WorkbookUnreadable,
        "缺少 xl/_rels/workbook.xml.rels"},
+      {"escapes across the pieces a part streams in", EscapesAcrossPieces(), EscapedCells()},
       {"a shared string longer than a cell holds",
        test::HandMadeXlsx({{"S", Data(Row(1, "<c r=\"A1\" t=\"s\"><v>0</v></c>"))}},
                           {"<t>" + std::string(32768, 'x') + "</t>"}),
