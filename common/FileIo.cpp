@@ -10,6 +10,7 @@
 #include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "common/SystemError.h"
+#include "platform/FileReplace.h"
 
 namespace zivozo {
 namespace fs = std::filesystem;
@@ -80,7 +81,7 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     }
   }
   std::error_code ec;
-  fs::rename(tmp, path, ec);
+  ReplaceFile(tmp, path, ec);
   if (ec) {
     std::error_code ignore;
     fs::remove(tmp, ignore);
@@ -92,7 +93,7 @@ void CopyFileAtomically(const fs::path& from, const fs::path& to) {
   fs::path tmp = TemporaryBeside(to);
   std::error_code ec;
   fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
-  if (!ec) fs::rename(tmp, to, ec);
+  if (!ec) ReplaceFile(tmp, to, ec);
   if (ec) {
     std::error_code ignore;
     fs::remove(tmp, ignore);

@@ -14,6 +14,7 @@
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
 #include "common/SystemError.h"
+#include "platform/FileReplace.h"
 
 namespace zivozo {
 namespace fs = std::filesystem;
@@ -124,7 +125,7 @@ DetailListPrinter::Result PdfDetailListPrinter::Print(const std::vector<PrintedP
     result = PaintPages(writer, pages, where);
   }
   std::error_code ec;
-  if (result.ok) fs::rename(partial, pdfPath_, ec);
+  if (result.ok) ReplaceFile(partial, pdfPath_, ec);
   if (!result.ok || ec) {
     std::error_code ignore;
     fs::remove(partial, ignore);

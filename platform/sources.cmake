@@ -14,6 +14,8 @@ list(APPEND ZIVOZO_GUI_SOURCES
 list(APPEND ZIVOZO_CORE_SOURCES
   platform/ExecutableFolder.cpp
   platform/FolderLock.cpp
+  platform/CommandLine.cpp
+  platform/FileReplace.cpp
   platform/ChildProcess.cpp
   platform/LegacyWorkbookConverter.cpp
 )

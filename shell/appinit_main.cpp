@@ -4,15 +4,17 @@
 
 #include "common/AppPaths.h"
 #include "common/Failure.h"
+#include "platform/CommandLine.h"
 #include "shell/AppFolder.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
+  zivozo::Utf8Arguments args(argc, argv);
+  if (args.argc() != 2) {
     std::cerr << "usage: zivozo_appinit APPLICATION-FOLDER\n";
     return 2;
   }
   try {
-    zivozo::LayOutApplicationFolder(zivozo::PathFromUtf8(argv[1]));
+    zivozo::LayOutApplicationFolder(zivozo::PathFromUtf8(args.argv()[1]));
   } catch (const zivozo::Failure& f) {
     std::cerr << "zivozo_appinit: " << f.description() << " (" << f.number() << ")\n";
     return 1;

@@ -26,6 +26,7 @@
 #include "diskette/Diskette.h"
 #include "excel/ExcelImport.h"
 #include "excel/Workbook.h"
+#include "platform/CommandLine.h"
 #include "platform/ExecutableFolder.h"
 #include "platform/FolderLock.h"
 #include "platform/QtDetailListPrinter.h"
@@ -376,4 +377,8 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return Run(argc, argv); }
+int main(int argc, char** argv) {
+  UseUtf8Console();
+  Utf8Arguments args(argc, argv);
+  return Run(args.argc(), args.argv());
+}
