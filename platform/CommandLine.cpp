@@ -1,8 +1,9 @@
 #include "platform/CommandLine.h"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, on which it builds.
+#include <shellapi.h>
 #endif
 
 namespace zivozo {
