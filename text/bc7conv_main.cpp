@@ -75,7 +75,8 @@ constexpr const char* kDetails =
     "                      原因與該筆的各欄位\n"
     "參數值也可寫成 --file=檔名 的形式。\n"
     "\n"
-    "讀入失敗或提前結束時，不會製作磁片。錯誤訊息輸出至標準錯誤輸出；不開啟任何視窗。\n"
+    "讀入失敗或提前結束時，不會製作磁片。錯誤訊息輸出至標準錯誤輸出，失敗時寫成\n"
+    "「錯誤代碼 N：說明」；不開啟任何視窗。\n"
     "同一時間只能有一個程式使用同一個程式資料夾：另一個程式（主程式或另一個 bc7conv）正在使用時，\n"
     "bc7conv 立即結束（結束代碼 1），不做任何變更。\n"
     "\n"
@@ -295,7 +296,7 @@ int Run(int argc, char** argv) {
   try {
     folderLock.emplace(FolderLock::Acquire(AppPaths{appDir}.folderLock(), "bc7conv"));
   } catch (const Failure& f) {
-    std::cerr << f.description() << "\n錯誤代碼=" << f.number() << '\n';
+    PrintFailure(f.number(), f.description());
     return kExitFailed;
   }
 

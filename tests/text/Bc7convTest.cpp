@@ -135,11 +135,8 @@ TEST_F(Bc7convTest, SecondRunOnAFolderInUseIsRefusedAndTheFirstDisketteHoldsOnly
   Outcome o = Run(second);
   EXPECT_EQ(o.exitCode, 1);
   EXPECT_EQ(o.out, "");
-  EXPECT_EQ(o.err.rfind("另一個程式（託收票據系統，程序編號 " + std::to_string(::getpid()) + "）正在使用程式資料夾「" +
-                            App() + "」，請等它結束後再試。\n",
-                        0),
-            0u)
-      << o.err;
+  EXPECT_EQ(o.err, "錯誤代碼 " + std::to_string(fail::FolderInUse) + "：另一個程式（託收票據系統，程序編號 " +
+                       std::to_string(::getpid()) + "）正在使用程式資料夾「" + App() + "」，請等它結束後再試。\n");
   EXPECT_EQ(test::ReadBytes(app_ / "ldb/school.mdb"), storeBefore);
   EXPECT_EQ(test::ReadBytes(lockFile), lockText);
   EXPECT_FALSE(std::filesystem::exists(medium() / "BC7"));
