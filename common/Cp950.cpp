@@ -6,6 +6,7 @@
 #include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
+#include <bitset>
 #include <memory>
 #include <vector>
 
@@ -46,9 +47,9 @@ ConverterPtr OpenStopping(StopOn direction) {
   return c;
 }
 
-// One converter per thread for encoding (stops on unmappable characters),
-// one for decoding (substitutes) and one for checking bytes (stops), opened
-// once: opening costs far more than a short conversion.
+// One converter per thread for encoding (stops on unmappable characters) and
+// one for decoding (substitutes), opened once: opening costs far more than a
+// short conversion.
 UConverter* Encoder() {
   thread_local ConverterPtr conv = OpenStopping(StopOn::Encoding);
   return conv.get();
@@ -56,11 +57,6 @@ UConverter* Encoder() {
 
 UConverter* Decoder() {
   thread_local ConverterPtr conv = OpenConverter();
-  return conv.get();
-}
-
-UConverter* StrictDecoder() {
-  thread_local ConverterPtr conv = OpenStopping(StopOn::Decoding);
   return conv.get();
 }
 
@@ -140,21 +136,51 @@ std::string Decode(std::string_view bytes) {
   return Utf16ToUtf8(u16.data(), n);
 }
 
+namespace {
+
+// Which pairs of a lead byte (0x81-0xFE) and a trail byte are characters of
+// the code page: asked of the converter once for all pairs, so that checking a
+// character costs a lookup instead of a conversion.
+class PairTable {
+ public:
+  PairTable() {
+    ConverterPtr conv = OpenStopping(StopOn::Decoding);
+    for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
+      for (unsigned trail = 0; trail <= 0xFF; ++trail) {
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        ucnv_resetToUnicode(conv.get());
+        UChar u16[4];
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t n = ucnv_toUChars(conv.get(), u16, 4, pair, 2, &status);
+        // Both bytes make one character, never a character and a byte beside it.
+        valid_[Index(lead, trail)] = U_SUCCESS(status) && n == 1;
+      }
+    }
+  }
+  bool operator()(unsigned char lead, unsigned char trail) const { return valid_[Index(lead, trail)]; }
+
+ private:
+  static std::size_t Index(unsigned lead, unsigned trail) { return lead * 256 + trail; }
+  std::bitset<256 * 256> valid_;
+};
+
+}  // namespace
+
+bool IsCharacter(unsigned char lead, unsigned char trail) {
+  static const PairTable table;
+  return table(lead, trail);
+}
+
 std::size_t FirstInvalidByte(std::string_view bytes) {
-  UConverter* conv = StrictDecoder();
   std::size_t i = 0;
   while (i < bytes.size()) {
     // Single bytes below 0x80 are ASCII; any other byte leads a two-byte character.
-    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
       ++i;
       continue;
     }
-    if (i + 1 >= bytes.size()) return i;
-    ucnv_resetToUnicode(conv);
-    UChar u16[4];
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_toUChars(conv, u16, 4, bytes.data() + i, 2, &status);
-    if (U_FAILURE(status)) return i;
+    if (i + 1 >= bytes.size() || !IsCharacter(lead, static_cast<unsigned char>(bytes[i + 1]))) return i;
     i += 2;
   }
   return std::string_view::npos;

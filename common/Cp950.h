@@ -21,6 +21,9 @@ bool TryEncode(std::string_view utf8, std::string& out, std::string* badChar = n
 // (such as a lone lead byte left by a cut) becomes the converter's substitute.
 std::string Decode(std::string_view bytes);
 
+// Whether the lead byte and the trail byte make a character of code page 950.
+bool IsCharacter(unsigned char lead, unsigned char trail);
+
 // The 0-based offset of the first byte of `bytes` that does not begin a
 // character of code page 950 (a lone lead byte, a lead byte with a trail byte
 // the code page does not map), or npos when every character is valid.

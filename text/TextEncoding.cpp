@@ -92,7 +92,7 @@ std::optional<FieldFault> FieldByteFault(std::string_view line, std::size_t from
     if (i + 1 >= line.size()) return FieldFault{ByteNumber(i) + " " + Hex(b) + " 是行尾單獨的前導位元組，不成字"};
     if (i + 1 >= to) return cut ? cut : FieldFault{"欄位終點切在雙位元組字元的中間（" + ByteNumber(i) + "）", true};
     const auto trail = static_cast<unsigned char>(line[i + 1]);
-    if (cp950::FirstInvalidByte(line.substr(i, 2)) != std::string_view::npos) {
+    if (!cp950::IsCharacter(b, trail)) {
       return FieldFault{ByteNumber(i) + "起的 " + Hex(b) + " " + Hex(trail) + " 不是 Big5 字碼"};
     }
     i += 2;
