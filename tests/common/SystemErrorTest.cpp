@@ -24,8 +24,11 @@ TEST(SystemError, TheErrorsOfDisksAndFilesInChinese) {
       {EBUSY, "檔案正在使用中"}, {ETXTBSY, "檔案正在使用中"},     {EIO, "磁碟機存取錯誤（輸入/輸出錯誤）"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SystemErrorText(std::error_code(c.error, std::system_category())), c.text) << c.error;
     EXPECT_EQ(ErrnoText(c.error), c.text) << c.error;
+#ifndef _WIN32
+    // Here the system's own codes are errno values: the file-system library reports them so.
+    EXPECT_EQ(SystemErrorText(std::error_code(c.error, std::system_category())), c.text) << c.error;
+#endif
   }
   // An error without a text of its own still says that it is one, with its number.
   EXPECT_EQ(SystemErrorText(std::make_error_code(std::errc::protocol_error)).rfind("系統錯誤 ", 0), 0u);
