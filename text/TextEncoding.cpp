@@ -101,16 +101,30 @@ std::optional<FieldFault> FieldByteFault(std::string_view line, std::size_t from
 }
 
 std::string ShownText(std::string_view bytes) {
-  std::string text = cp950::Decode(bytes);
+  // Runs of sound characters are decoded together; each byte between them
+  // that is no character, or a control character, shows as U+FFFD. (The
+  // converter itself would show 0x80 and 0xFF as characters of its own.)
   std::string shown;
-  shown.reserve(text.size());
-  for (char c : text) {
-    if (cp950::IsControlByte(static_cast<unsigned char>(c))) {
-      shown += "\xEF\xBF\xBD";
-    } else {
-      shown += c;
+  std::size_t runStart = 0, i = 0;
+  auto endRun = [&] { shown += cp950::Decode(bytes.substr(runStart, i - runStart)); };
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = 0;
+    if (b < 0x80) {
+      length = cp950::IsControlByte(b) ? 0 : 1;
+    } else if (IsLeadByte(b) && i + 1 < bytes.size() &&
+               cp950::IsCharacter(b, static_cast<unsigned char>(bytes[i + 1]))) {
+      length = 2;
     }
+    if (length > 0) {
+      i += length;
+      continue;
+    }
+    endRun();
+    shown += "\xEF\xBF\xBD";
+    runStart = ++i;
   }
+  endRun();
   return shown;
 }
 

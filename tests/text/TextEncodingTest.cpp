@@ -108,7 +108,8 @@ TEST(FieldByteFault, NamesTheFirstBrokenByteOfTheField) {
 }
 
 TEST(ShownText, BrokenBytesAndControlCharactersShowAsReplacementCharacters) {
-  EXPECT_EQ(ShownText(test::Big5("第一") + "\0"s + "\x81\x30"), "第一\uFFFD\uFFFD0");
+  EXPECT_EQ(ShownText(test::Big5("第一") + "\0"s + "\x81\x30" + test::Big5("筆") + "\xFF\x80\xA4"),
+            "第一\uFFFD\uFFFD0筆\uFFFD\uFFFD\uFFFD");
 }
 
 }  // namespace

@@ -316,6 +316,7 @@ TEST_F(TextImportTest, FieldsThatAreNoBig5TextRejectTheirLines) {
   EXPECT_EQ(state_.RejectedRowsText.find('\0'), std::string::npos);
   EXPECT_EQ(state_.RejectedRowsText.substr(0, state_.RejectedRowsText.find("\r\n")),
             "1.000\uFFFD234  1151231 12345678901234 000000001500 50 0040018");
+  EXPECT_EQ(state_.RejectedRows[3].item.a4, "0000000015\uFFFD\uFFFD");
 }
 
 // A file in another encoding is refused before its first line, with a
