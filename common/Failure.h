@@ -18,6 +18,7 @@ constexpr int Internal = 51;      // an unexpected failure of the program itself
 constexpr int FileNotFound = 53;
 constexpr int FileAlreadyOpen = 55;
 constexpr int DeviceIo = 57;      // device input/output error
+constexpr int DiskFull = 61;      // no space left on the device
 constexpr int InputPastEnd = 62;  // reading past the end of a file
 constexpr int PermissionDenied = 70;
 constexpr int PathFileAccess = 75;  // path/file access error

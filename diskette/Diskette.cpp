@@ -1,11 +1,14 @@
 #include "diskette/Diskette.h"
 
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
+#include "common/Cp950.h"
 #include "common/FileIo.h"
+#include "common/NumberText.h"
 #include "common/TeamProc.h"
 #include "diskette/Bc7Check.h"
 #include "diskette/Bc7Record.h"
@@ -20,8 +23,9 @@ namespace {
 
 constexpr const char* kDiskTitle = "託收票據系統";
 
-// The rows of the last import: importedRowCount - 1 of them, in insertion order.
-std::vector<CollectionItem> ReadImportedRows(const fs::path& database, std::int64_t importedRowCount) {
+// The number of rows the last import stored, importedRowCount - 1, after
+// checking that the store holds at least that many.
+std::size_t ImportedRows(CollectionStore& store, std::int64_t importedRowCount) {
   if (importedRowCount <= 1) {
     throw DisketteFailure(DisketteStep::Reading, fail::NoCurrentRecord,
                           "最近一次讀入沒有任何一筆資料，沒有可寫入的資料");
@@ -29,12 +33,11 @@ std::vector<CollectionItem> ReadImportedRows(const fs::path& database, std::int6
   auto count = static_cast<std::size_t>(importedRowCount - 1);
   std::size_t stored = 0;
   try {
-    CollectionStore store = CollectionStore::Open(database);
     stored = store.CountCollectionItems();
-    if (stored >= count) return store.ReadCollectionItems(count);
   } catch (const Failure& f) {
     throw DisketteFailure(DisketteStep::Store, f.number(), f.description());
   }
+  if (stored >= count) return count;
   throw DisketteFailure(
       DisketteStep::Reading, fail::NoCurrentRecord,
       stored == 0 ? "資料庫中沒有資料"
@@ -132,47 +135,186 @@ bool ShowCheckOfWrittenBc7(const fs::path& bc7, MessageBoxes& boxes) {
   return false;
 }
 
+// The medium as the file system has it.
+class SystemMedium : public MediumFiles {
+ public:
+  std::optional<std::uintmax_t> Available(const fs::path& folder) override {
+    std::error_code ec;
+    const fs::space_info space = fs::space(folder, ec);
+    if (ec || space.available == static_cast<std::uintmax_t>(-1)) return std::nullopt;
+    return space.available;
+  }
+  void Copy(const fs::path& from, const fs::path& to) override { fs::copy_file(from, to); }
+};
+
+bool IsNoSpace(const std::error_code& ec) { return ec == std::errc::no_space_on_device; }
+
+std::string Bytes(std::uintmax_t bytes) { return GroupThousands(static_cast<std::int64_t>(bytes)) + " 位元組"; }
+
+// What stays true after a failed copy, for every failure message of the copy.
+std::string RepeatNote(const fs::path& bc7) {
+  return "新的 BC7 完整保存在程式資料夾中（" + PathToUtf8(bc7) + "）；資料庫中的資料仍在，可再製作一次磁片。";
+}
+
+// "BC7 需要 1,300 位元組，磁片只剩 1,000 位元組可用" (`where` names the moment).
+std::string SpaceText(std::uintmax_t needed, const std::optional<std::uintmax_t>& available, const char* where) {
+  return "BC7 需要 " + Bytes(needed) + "，" + where +
+         (available ? "只剩 " + Bytes(*available) + "可用" : std::string("放不下"));
+}
+
+[[noreturn]] void ThrowDiskFull(std::uintmax_t needed, const std::optional<std::uintmax_t>& available,
+                                const fs::path& bc7) {
+  throw DisketteFailure(DisketteStep::CopyToMedium, fail::DiskFull,
+                        "磁片空間不足：" + SpaceText(needed, available, "磁片") + "。" + RepeatNote(bc7));
+}
+
+// Copies `from` to `to` under a temporary name beside it, renamed over `to`
+// only when the copy is complete. The temporary file never stays behind.
+void CopySafely(const fs::path& from, const fs::path& to, MediumFiles& files) {
+  const fs::path temporary = TemporaryNameBeside(to);
+  try {
+    files.Copy(from, temporary);
+    if (fs::file_size(temporary) != fs::file_size(from)) {
+      throw fs::filesystem_error("copy incomplete", temporary, std::make_error_code(std::errc::io_error));
+    }
+    fs::rename(temporary, to);
+  } catch (...) {
+    std::error_code ignore;
+    fs::remove(temporary, ignore);
+    throw;
+  }
+}
+
+// Copies the complete BC7 `from` to the medium's `to`. Where the medium cannot
+// hold the new file beside an earlier one, deletes the earlier one first and
+// returns true. Throws DisketteFailure(CopyToMedium).
+bool CopyToMedium(const fs::path& from, const fs::path& to, MediumFiles& files) {
+  std::error_code ec;
+  const std::uintmax_t needed = fs::file_size(from, ec);
+  if (ec)
+    throw DisketteFailure(DisketteStep::CopyToMedium, FailureNumberFor(ec), "無法讀取「" + PathToUtf8(from) + "」");
+  const fs::file_status earlierStatus = fs::symlink_status(to, ec);
+  const bool hasEarlier = fs::is_regular_file(earlierStatus);
+  const std::uintmax_t earlier = hasEarlier ? fs::file_size(to, ec) : 0;
+  const std::optional<std::uintmax_t> available = files.Available(to.parent_path());
+  if (available && needed > *available && (!hasEarlier || needed > *available + earlier)) {
+    ThrowDiskFull(needed, *available, from);
+  }
+  if (!available || needed <= *available) {
+    try {
+      CopySafely(from, to, files);
+      return false;
+    } catch (const fs::filesystem_error& e) {
+      // The free space the system told may not hold the file once it is laid
+      // out in whole clusters; that is a full medium too.
+      if (!IsNoSpace(e.code())) {
+        throw DisketteFailure(DisketteStep::CopyToMedium, FailureNumberFor(e.code()),
+                              "無法複製到「" + PathToUtf8(to) + "」：" + e.code().message());
+      }
+      if (!hasEarlier) ThrowDiskFull(needed, files.Available(to.parent_path()), from);
+    }
+  }
+  // The new BC7 is complete in the application folder, so the earlier one may
+  // go to make room; should the copy still fail, the store and the new file
+  // are there to repeat it.
+  fs::remove(to, ec);
+  if (ec) {
+    throw DisketteFailure(
+        DisketteStep::CopyToMedium, FailureNumberFor(ec),
+        "磁片空間不足以同時存放新舊兩個 BC7，且無法刪除原有的 BC7「" + PathToUtf8(to) + "」：" + ec.message());
+  }
+  try {
+    CopySafely(from, to, files);
+  } catch (const fs::filesystem_error& e) {
+    const std::string reason =
+        IsNoSpace(e.code())
+            ? "磁片空間不足：" + SpaceText(needed, files.Available(to.parent_path()), "刪除原有的 BC7 後磁片")
+            : e.code().message();
+    throw DisketteFailure(DisketteStep::CopyToMedium, FailureNumberFor(e.code()),
+                          "磁片空間不足以同時存放新舊兩個 BC7，磁片上原有的 BC7 已刪除，但新的 BC7 未能寫入（" +
+                              reason + "）。" + RepeatNote(from));
+  }
+  return true;
+}
+
 }  // namespace
 
-DisketteSummary WriteDiskette(const DisketteSource& source, const fs::path& mediumRoot) {
+MediumFiles& SystemMediumFiles() {
+  static SystemMedium medium;
+  return medium;
+}
+
+DisketteSummary WriteDiskette(const DisketteSource& source, const fs::path& mediumRoot, MediumFiles& mediumFiles) {
   if (VerifyCollectorAccount(source.collectorAccount) != kAccountValid) {
     throw DisketteFailure(DisketteStep::Account, fail::InvalidArgument,
                           "託收人帳號「" + source.collectorAccount + "」檢核錯誤");
   }
   const AppPaths paths{source.appDir};
-  std::vector<CollectionItem> items = ReadImportedRows(paths.database(), source.importedRowCount);
+  RemoveLeftoverTemporaryFiles(paths.appDir, {"BC7", "dskdtl.txt", "dskdtl.pdf"});
+  RemoveLeftoverTemporaryFiles(mediumRoot, {"BC7"});
 
-  // Every record and line is formed before any file is touched, so a bad row
-  // leaves the earlier files as they were.
+  std::optional<CollectionStore> store;
+  try {
+    store.emplace(CollectionStore::Open(paths.database()));
+  } catch (const Failure& f) {
+    throw DisketteFailure(DisketteStep::Store, f.number(), f.description());
+  }
+  const std::size_t count = ImportedRows(*store, source.importedRowCount);
+
+  // Records and lines go straight to temporary files, which take the names
+  // BC7 and dskdtl.txt only once complete: a bad row, a failed write or a
+  // run cut off leaves the earlier files as they were.
   const std::string accountField = Bc7CollectorAccountField(source.collectorAccount);
   DisketteSummary summary;
-  std::string bc7;
-  bc7.reserve(items.size() * (kBc7RecordBytes + 2));
-  for (CollectionItem& item : items) {
-    bc7 += FormBc7Record(item, source.collectorAccount, summary.records + 1);
-    bc7 += "\r\n";
-    summary.amountTotal += AmountUnits(item.a4);
-    ++summary.records;
-    // The list shows the account as the record holds it, not the store's a7.
-    item.a7 = accountField;
-  }
-  const std::vector<std::string> detail = DetailListLines(items);
-
+  std::optional<AtomicFileWriter> bc7, detail;
   FileStep(DisketteStep::WriteFiles, [&] {
-    WriteFileAtomically(paths.temporaryBc7(), bc7);
-    WriteFileAtomically(paths.detailList(), EncodeLines(detail));
+    bc7.emplace(paths.temporaryBc7());
+    detail.emplace(paths.detailList());
   });
+  auto writeLine = [&](AtomicFileWriter& file, std::string_view line) {
+    file.Write(line);
+    file.Write("\r\n");
+  };
+  try {
+    store->ForEachCollectionItem(count, [&](const CollectionItem& item) {
+      const std::string record = FormBc7Record(item, source.collectorAccount, summary.records + 1);
+      FileStep(DisketteStep::WriteFiles, [&] {
+        writeLine(*bc7, record);
+        // The list shows the account as the record holds it, not the store's a7.
+        writeLine(*detail, cp950::Encode(DetailLine(item, accountField)));
+        writeLine(*detail, kDetailSpacerLine);
+      });
+      summary.amountTotal += AmountUnits(item.a4);
+      ++summary.records;
+    });
+  } catch (const DisketteFailure&) {
+    throw;
+  } catch (const Failure& f) {
+    throw DisketteFailure(f.number() == fail::NoCurrentRecord ? DisketteStep::Reading : DisketteStep::Store, f.number(),
+                          f.description());
+  }
+  store.reset();
+  FileStep(DisketteStep::WriteFiles, [&] {
+    writeLine(*detail, cp950::Encode(DetailRuleLine()));
+    writeLine(*detail, cp950::Encode(DetailSummaryLine(summary.records, summary.amountTotal)));
+    bc7->Commit();
+    detail->Commit();
+  });
+
   const fs::path target = mediumRoot / "BC7";
-  FileStep(DisketteStep::CopyToMedium, [&] { CopyFileAtomically(paths.temporaryBc7(), target); });
   // The application folder itself may have been chosen as the medium: then the
   // temporary file is the medium's BC7 and stays.
   std::error_code ec;
-  if (!fs::equivalent(paths.temporaryBc7(), target, ec)) fs::remove(paths.temporaryBc7(), ec);
+  if (fs::equivalent(paths.temporaryBc7(), target, ec)) return summary;
+  FileStep(DisketteStep::CopyToMedium,
+           [&] { summary.replacedInPlace = CopyToMedium(paths.temporaryBc7(), target, mediumFiles); });
+  fs::remove(paths.temporaryBc7(), ec);
   return summary;
 }
 
 MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::optional<fs::path>& medium,
-                                 MessageBoxes& boxes, DetailListPrinter& printer, const std::string& mediumName) {
+                                 MessageBoxes& boxes, DetailListPrinter& printer, const std::string& mediumName,
+                                 MediumFiles& mediumFiles) {
   if (!medium || medium->empty()) {
     boxes.Show("請選擇磁碟機", kAppTitle);
     return MakeDisketteOutcome::NoMedium;
@@ -181,8 +323,9 @@ MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::option
     boxes.Show(source.accountMessage, kAppTitle);
     return MakeDisketteOutcome::InvalidAccount;
   }
+  DisketteSummary summary;
   try {
-    WriteDiskette(source, *medium);
+    summary = WriteDiskette(source, *medium, mediumFiles);
   } catch (const DisketteFailure& f) {
     boxes.Show(std::string("製作磁片失敗（") + StepText(f.step()) + "）：\n" + f.description() +
                    "\n錯誤代碼=" + std::to_string(f.number()),
@@ -190,9 +333,10 @@ MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::option
     return MakeDisketteOutcome::Failed;
   }
   const std::string written = PathToUtf8(*medium / "BC7");
-  boxes.Show(
-      "將暫存檔(BC7)製作至磁片中，成功！\n寫入：" + (mediumName.empty() ? written : mediumName + "（" + written + "）"),
-      kDiskTitle, MsgIcon::Information);
+  boxes.Show("將暫存檔(BC7)製作至磁片中，成功！\n寫入：" +
+                 (mediumName.empty() ? written : mediumName + "（" + written + "）") +
+                 (summary.replacedInPlace ? std::string("\n") + kReplacedInPlaceNote : std::string()),
+             kDiskTitle, MsgIcon::Information);
   const bool sound = ShowCheckOfWrittenBc7(*medium / "BC7", boxes);
   PrintDetailReport(AppPaths{source.appDir}, boxes, printer);
   return sound ? MakeDisketteOutcome::Written : MakeDisketteOutcome::WrittenWithFaults;

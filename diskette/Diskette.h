@@ -50,13 +50,44 @@ class DisketteFailure : public Failure {
 struct DisketteSummary {
   std::int64_t records = 0;
   std::int64_t amountTotal = 0;  // whole units, summed exactly
+  // The medium could not hold the new BC7 beside the earlier one, so the
+  // earlier one was deleted before the new one was copied (kReplacedInPlaceNote).
+  bool replacedInPlace = false;
 };
 
-// Writes BC7 and dskdtl.txt in the application folder, then copies BC7 to
-// mediumRoot/BC7 (under a temporary name, renamed over an earlier BC7 only
-// when complete) and deletes the temporary BC7. Throws DisketteFailure at the
-// first failure; the medium's earlier BC7 is then left as it was.
-DisketteSummary WriteDiskette(const DisketteSource& source, const std::filesystem::path& mediumRoot);
+// What the user is told when the earlier BC7 was replaced in place.
+inline constexpr const char* kReplacedInPlaceNote =
+    "磁片空間不足以同時存放新舊兩個 BC7：新的 BC7 在程式資料夾中完整備妥後，已先刪除磁片上原有的 BC7，再寫入新的 "
+    "BC7。";
+
+// The file operations the writer makes on the medium, behind an interface so
+// that a full or failing medium can be stood in for.
+class MediumFiles {
+ public:
+  virtual ~MediumFiles() = default;
+  // The bytes a new file may take in `folder`; nullopt when the system cannot tell.
+  virtual std::optional<std::uintmax_t> Available(const std::filesystem::path& folder) = 0;
+  // Copies `from` to the new file `to`. Throws std::filesystem::filesystem_error;
+  // a copy cut short may leave a partial `to`.
+  virtual void Copy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+};
+
+// The medium as the file system has it.
+MediumFiles& SystemMediumFiles();
+
+// Writes BC7 and dskdtl.txt in the application folder, streaming record by
+// record to temporary files that take their names only when complete, then
+// copies BC7 to mediumRoot/BC7 and deletes the temporary BC7. The copy is
+// made under a temporary name and renamed over an earlier BC7 only when
+// complete; when the medium cannot hold both, the earlier BC7 is deleted
+// first (the summary says so). Leftover temporary files of an earlier run that
+// was cut off are removed first, in the application folder and on the medium.
+// Throws DisketteFailure at the first failure; the medium's earlier BC7 is then
+// left as it was, except where the failure says it was deleted. A medium too
+// small fails with fail::DiskFull, naming the bytes needed and free. The store
+// is never changed, so the writing can be repeated.
+DisketteSummary WriteDiskette(const DisketteSource& source, const std::filesystem::path& mediumRoot,
+                              MediumFiles& mediumFiles = SystemMediumFiles());
 
 // How the whole button action ended.
 enum class MakeDisketteOutcome {
@@ -79,6 +110,7 @@ enum class MakeDisketteOutcome {
 // The success message names the medium by `mediumName` (as the drive list
 // shows it) and the file written.
 MakeDisketteOutcome MakeDiskette(const DisketteSource& source, const std::optional<std::filesystem::path>& medium,
-                                 MessageBoxes& boxes, DetailListPrinter& printer, const std::string& mediumName = {});
+                                 MessageBoxes& boxes, DetailListPrinter& printer, const std::string& mediumName = {},
+                                 MediumFiles& mediumFiles = SystemMediumFiles());
 
 }  // namespace zivozo

@@ -157,25 +157,34 @@ void CollectionStore::InsertCollectionItem(const CollectionItem& item) {
 }
 
 std::vector<CollectionItem> CollectionStore::ReadCollectionItems(std::size_t count) {
+  std::vector<CollectionItem> items;
+  items.reserve(count);
+  ForEachCollectionItem(count, [&](const CollectionItem& item) { items.push_back(item); });
+  return items;
+}
+
+void CollectionStore::ForEachCollectionItem(std::size_t count,
+                                            const std::function<void(const CollectionItem&)>& visit) {
   Statement query;
   if (sqlite3_prepare_v2(db_, "SELECT a1, a2, a3, a4, a5, a6, a7, a18 FROM schmoney ORDER BY rowid LIMIT ?", -1,
                          &query.stmt, nullptr) != SQLITE_OK) {
     ThrowEngineFailure("無法讀取資料");
   }
   sqlite3_bind_int64(query.stmt, 1, static_cast<sqlite3_int64>(count));
-  std::vector<CollectionItem> items;
-  items.reserve(count);
+  std::size_t read = 0;
+  CollectionItem item;
   int rc;
   while ((rc = sqlite3_step(query.stmt)) == SQLITE_ROW) {
-    items.push_back({Column(query.stmt, 0), Column(query.stmt, 1), Column(query.stmt, 2), Column(query.stmt, 3),
-                     Column(query.stmt, 4), Column(query.stmt, 5), Column(query.stmt, 6), Column(query.stmt, 7)});
+    item = {Column(query.stmt, 0), Column(query.stmt, 1), Column(query.stmt, 2), Column(query.stmt, 3),
+            Column(query.stmt, 4), Column(query.stmt, 5), Column(query.stmt, 6), Column(query.stmt, 7)};
+    visit(item);
+    ++read;
   }
   if (rc != SQLITE_DONE) ThrowEngineFailure("無法讀取資料");
-  if (items.size() < count) {
-    throw Failure(fail::NoCurrentRecord, "資料庫中只有 " + std::to_string(items.size()) + " 筆資料，少於應有的 " +
-                                             std::to_string(count) + " 筆");
+  if (read < count) {
+    throw Failure(fail::NoCurrentRecord,
+                  "資料庫中只有 " + std::to_string(read) + " 筆資料，少於應有的 " + std::to_string(count) + " 筆");
   }
-  return items;
 }
 
 std::size_t CollectionStore::CountCollectionItems() {

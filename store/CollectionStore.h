@@ -3,6 +3,7 @@
 // conversion run, from an import to the writing of the diskette.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,11 @@ class CollectionStore {
   // The first `count` rows in insertion order. Fewer rows stored than asked
   // for throws Failure(fail::NoCurrentRecord) naming both numbers.
   std::vector<CollectionItem> ReadCollectionItems(std::size_t count);
+
+  // Hands the first `count` rows in insertion order to `visit` one at a time,
+  // holding only the current row, and fails as ReadCollectionItems does when
+  // fewer are stored (after handing over those there are).
+  void ForEachCollectionItem(std::size_t count, const std::function<void(const CollectionItem&)>& visit);
 
   // Number of rows in schmoney.
   std::size_t CountCollectionItems();

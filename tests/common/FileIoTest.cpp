@@ -26,6 +26,28 @@ TEST(FileIo, FailedWriteLeavesNoFileBehind) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST(FileIo, AWriterDroppedBeforeCommitLeavesTheEarlierFile) {
+  test::TempDir dir;
+  const auto file = dir / "BC7";
+  WriteFileAtomically(file, "earlier");
+  {
+    AtomicFileWriter writer(file);
+    writer.Write("half of the new");
+    EXPECT_TRUE(IsTemporaryNameOf(writer.temporary().filename().string(), "BC7"));
+  }
+  EXPECT_EQ(test::ReadBytes(file), "earlier");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(FileIo, ADeviceIsNeverReplaced) {
+  test::TempDir dir;
+  // Through a link, so that a fault would replace the link, not the device.
+  std::filesystem::create_symlink("/dev/null", dir / "device");
+  EXPECT_FAILURE(WriteFileAtomically(dir / "device", "x"), fail::PathFileAccess);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "device"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
 TEST(FileIo, EncodeLinesUsesCrLfAndBig5) {
   EXPECT_EQ(EncodeLines({"[ENV]", "票=1", ""}), "[ENV]\r\n\xB2\xBC=1\r\n\r\n");
   EXPECT_FAILURE(EncodeLines({"😀"}), fail::NotEncodable);
