@@ -6,6 +6,7 @@ list(APPEND ZIVOZO_CORE_SOURCES
   common/NumberText.cpp
   common/FileIo.cpp
   common/SystemError.cpp
+  common/OutputFiles.cpp
   common/AppPaths.cpp
   common/ItemSettings.cpp
 )

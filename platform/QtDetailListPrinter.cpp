@@ -14,6 +14,8 @@
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
 #include "common/SystemError.h"
+#include "common/FileIo.h"
+#include "common/OutputFiles.h"
 #include "platform/FileReplace.h"
 
 namespace zivozo {
@@ -112,10 +114,13 @@ PdfDetailListPrinter::PdfDetailListPrinter(fs::path pdfPath) : pdfPath_(std::mov
 
 DetailListPrinter::Result PdfDetailListPrinter::Print(const std::vector<PrintedPage>& pages) {
   const std::string where = PathToUtf8(pdfPath_);
-  // Written beside the target and renamed over it when complete, so a failure
-  // leaves an earlier file as it was.
-  fs::path partial = pdfPath_;
-  partial += ".partial";
+  if (std::string refusal = RefusalOfPdfTarget(pdfPath_); !refusal.empty()) return {false, refusal};
+  // Written under a temporary name beside the target and renamed over it only
+  // when the painter ended without error and the closed file is a whole PDF,
+  // so a failure (a full disk among them) leaves an earlier file as it was.
+  const std::string name = PathToUtf8(pdfPath_.filename());
+  RemoveLeftoverTemporaryFiles(pdfPath_.parent_path().empty() ? fs::path(".") : pdfPath_.parent_path(), {name});
+  const fs::path partial = TemporaryNameBeside(pdfPath_);
   Result result;
   {
     QPdfWriter writer(ToQString(PathToUtf8(partial)));
@@ -124,12 +129,21 @@ DetailListPrinter::Result PdfDetailListPrinter::Print(const std::vector<PrintedP
     writer.setCreator(ToQString(kAppTitle));
     result = PaintPages(writer, pages, where);
   }
+  if (result.ok && !IsWholePdfFile(partial)) {
+    result = {false, "PDF 檔未能完整寫入（磁碟空間可能不足）：" + where};
+  }
   std::error_code ec;
-  if (result.ok) ReplaceFile(partial, pdfPath_, ec);
-  if (!result.ok || ec) {
+  if (result.ok) {
+    if (std::string refusal = RefusalOfPdfTarget(pdfPath_); !refusal.empty()) {
+      result = {false, refusal};
+    } else {
+      ReplaceFile(partial, pdfPath_, ec);
+      if (ec) result = {false, "無法寫入 PDF 檔「" + where + "」：" + SystemErrorText(ec)};
+    }
+  }
+  if (!result.ok) {
     std::error_code ignore;
     fs::remove(partial, ignore);
-    if (ec) return {false, "無法寫入 PDF 檔「" + where + "」：" + SystemErrorText(ec)};
     return result;
   }
   return {true, "磁片明細報表已存成 PDF 檔：" + where};

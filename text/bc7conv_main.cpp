@@ -21,6 +21,7 @@
 #include "common/AppPaths.h"
 #include "common/Failure.h"
 #include "common/FileIo.h"
+#include "common/OutputFiles.h"
 #include "diskette/Bc7Check.h"
 #include "diskette/DetailList.h"
 #include "diskette/Diskette.h"
@@ -175,6 +176,17 @@ void PrintLines(std::string_view text) {
   }
 }
 
+// Why `target`, given as option `option`, may not take the converter's output,
+// or empty: never one of `protectedFiles`, never over what is no regular file,
+// and a PDF only over a PDF.
+std::string RefusedTarget(const char* option, const std::optional<fs::path>& target,
+                          const std::vector<ProtectedFile>& protectedFiles, bool pdf) {
+  if (!target) return {};
+  std::string refusal = RefusalOfOutputTarget(*target, protectedFiles);
+  if (refusal.empty() && pdf) refusal = RefusalOfPdfTarget(*target);
+  return refusal.empty() ? refusal : std::string(option) + "：" + refusal;
+}
+
 // Renders the pages made by `pages` into the PDF file `pdf`.
 template <typename Pages>
 int RenderPdf(int argc, char** argv, const fs::path& pdf, Pages pages) {
@@ -245,6 +257,10 @@ int RunCheck(int argc, char** argv) {
     std::cerr << "bc7conv: " << e.message << "\n" << kSynopsis << "說明請見 bc7conv --help\n";
     return kExitUsage;
   }
+  if (std::string refusal = RefusedTarget("--report-pdf", pdf, {{*file, "要檢查的檔案"}}, true); !refusal.empty()) {
+    std::cerr << refusal << '\n';
+    return kExitFailed;
+  }
 
   Bc7CheckResult result;
   try {
@@ -288,6 +304,20 @@ int Run(int argc, char** argv) {
     return kExitUsage;
   }
   const fs::path appDir = options.appDir ? *options.appDir : ExecutableFolder(argv[0]);
+  // The output files are refused before anything is read or written.
+  std::vector<ProtectedFile> protectedFiles = ApplicationFiles(AppPaths{appDir});
+  protectedFiles.push_back({options.source == Source::Text
+                                ? AppPaths{appDir}.transferDir() / PathFromUtf8(options.file).filename()
+                                : PathFromUtf8(options.file),
+                            "輸入檔"});
+  if (options.medium) protectedFiles.push_back({*options.medium / "BC7", "磁片上的 BC7"});
+  for (std::string refusal : {RefusedTarget("--report-pdf", options.reportPdf, protectedFiles, true),
+                              RefusedTarget("--rejected", options.rejected, protectedFiles, false)}) {
+    if (!refusal.empty()) {
+      std::cerr << refusal << '\n';
+      return kExitFailed;
+    }
+  }
 
   // One run at a time per application folder: the folder stays locked from
   // before the store is emptied to the end of the diskette and its report,
@@ -363,13 +393,15 @@ int Run(int argc, char** argv) {
   }
 
   if (!options.medium) return kExitOk;
+  DisketteSummary summary;
   try {
-    WriteDiskette({appDir, options.account, importedRowCount}, *options.medium);
+    summary = WriteDiskette({appDir, options.account, importedRowCount}, *options.medium);
   } catch (const DisketteFailure& f) {
     PrintFailure(f.number(), "製作磁片失敗：" + f.description());
     return kExitFailed;
   }
   std::cout << "將暫存檔(BC7)製作至磁片中，成功！" << '\n';
+  if (summary.replacedInPlace) std::cout << kReplacedInPlaceNote << '\n';
 
   if (!options.reportPdf) return kExitOk;
   std::cout.flush();

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QtTest>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "TestSupport.h"
@@ -142,6 +143,35 @@ class PdfDetailListPrinterTest : public QObject {
     QVERIFY(!result.ok);
     QVERIFY(!result.message.empty());
     QVERIFY(!std::filesystem::exists(dir / "missing"));
+  }
+
+  void anExistingFileThatIsNoPdfIsNotReplaced() {
+    test::TempDir dir;
+    test::WriteBytes(dir / "list.pdf", "BC7 records");
+    auto result = PdfDetailListPrinter(dir / "list.pdf").Print(WidestPages());
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.find("不是 PDF 檔") != std::string::npos, result.message.c_str());
+    QCOMPARE(test::ReadBytes(dir / "list.pdf"), std::string("BC7 records"));
+    QVERIFY(!PdfDetailListPrinter("/dev/full").Print(WidestPages()).ok);
+    QVERIFY(std::filesystem::is_character_file("/dev/full"));
+  }
+
+  void aDiskThatRunsFullIsReportedAndTheEarlierPdfKept() {
+    test::TempDir dir;
+    const auto mount = dir / "tmpfs";
+    std::filesystem::create_directories(mount);
+    if (std::system(("mount -t tmpfs -o size=8k zivozo-test " + mount.string() + " 2>/dev/null").c_str()) != 0) {
+      QSKIP("no right to mount a small file system");
+    }
+    test::WriteBytes(mount / "list.pdf", "%PDF-1.4 earlier");
+    auto result = PdfDetailListPrinter(mount / "list.pdf").Print(WidestPages());
+    const std::string earlier = test::ReadBytes(mount / "list.pdf");
+    const auto files = std::distance(std::filesystem::directory_iterator(mount), {});
+    std::system(("umount " + mount.string()).c_str());
+    QVERIFY(!result.ok);
+    QVERIFY2(result.message.find("list.pdf") != std::string::npos, result.message.c_str());
+    QCOMPARE(earlier, std::string("%PDF-1.4 earlier"));
+    QCOMPARE(files, 1);
   }
 
   void withoutAPrinterTheListBecomesAPdfInTheApplicationFolder() {

@@ -218,6 +218,60 @@ TEST_F(Bc7convTest, RendersTheDetailListAsPdfWithoutADisplay) {
   EXPECT_EQ(test::ReadBytes(PathFromUtf8(pdf)).substr(0, 5), "%PDF-");
 }
 
+TEST_F(Bc7convTest, OutputNeverReplacesTheProgramsFilesTheInputOrWhatIsNoPdf) {
+  namespace fs = std::filesystem;
+  test::WriteBytes(scratch_ / "notes.txt", "not a pdf");
+  fs::create_directories(scratch_ / "folder");
+  const AppPaths paths{app_.path()};
+  struct Case {
+    const char* option;
+    fs::path target;
+  };
+  const std::vector<Case> cases = {
+      {"--report-pdf", medium() / "BC7"},
+      {"--report-pdf", paths.temporaryBc7()},
+      {"--report-pdf", paths.database()},
+      {"--report-pdf", paths.sysEnvIni()},
+      {"--report-pdf", paths.textPositionsIni()},
+      {"--report-pdf", paths.transferDir() / "notes.txt"},
+      {"--report-pdf", scratch_ / "notes.txt"},
+      {"--report-pdf", scratch_ / "folder"},
+      {"--report-pdf", "/dev/full"},
+      {"--rejected", paths.database()},
+      {"--rejected", "/dev/full"},
+      {"--rejected", app_ / "ldb/../Env/IdPass3.ini"},
+  };
+  const std::string store = test::ReadBytes(paths.database());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target.string());
+    std::vector<std::string> args = Import();
+    args.insert(args.end(), {"--medium", PathToUtf8(medium()), c.option, PathToUtf8(c.target)});
+    Outcome o = Run(args);
+    EXPECT_EQ(o.exitCode, 1) << o.err;
+    EXPECT_EQ(o.err.rfind(c.option, 0), 0u) << o.err;
+    EXPECT_EQ(o.out, "");
+    // Refused before anything was read or written.
+    EXPECT_FALSE(fs::exists(medium() / "BC7"));
+    EXPECT_EQ(test::ReadBytes(paths.database()), store);
+  }
+  EXPECT_EQ(test::ReadBytes(scratch_ / "notes.txt"), "not a pdf");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+  // check: never over the file it checks; an earlier PDF is replaced.
+  std::vector<std::string> args = Import();
+  args.insert(args.end(), {"--medium", PathToUtf8(medium())});
+  ASSERT_EQ(Run(args).exitCode, 0);
+  const std::string bc7 = test::ReadBytes(medium() / "BC7");
+  Outcome overChecked = Run({"check", PathToUtf8(medium() / "BC7"), "--report-pdf", PathToUtf8(medium() / "BC7")});
+  EXPECT_EQ(overChecked.exitCode, 1);
+  EXPECT_EQ(test::ReadBytes(medium() / "BC7"), bc7);
+  const std::string pdf = PathToUtf8(scratch_ / "list.pdf");
+  test::WriteBytes(PathFromUtf8(pdf), "%PDF-1.4 earlier");
+  Outcome again = Run({"check", PathToUtf8(medium() / "BC7"), "--report-pdf", pdf});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_GT(test::ReadBytes(PathFromUtf8(pdf)).size(), 1000u);
+}
+
 TEST_F(Bc7convTest, WorksInTheFolderOfTheExecutableByDefault) {
   const std::filesystem::path copy = app_ / "bc7conv";
   std::filesystem::copy_file(BC7CONV_PATH, copy);
