@@ -9,6 +9,7 @@
 #include "common/Cp950.h"
 #include "common/FileIo.h"
 #include "common/NumberText.h"
+#include "common/SystemError.h"
 #include "common/TeamProc.h"
 #include "diskette/Bc7Check.h"
 #include "diskette/Bc7Record.h"
@@ -209,7 +210,7 @@ bool CopyToMedium(const fs::path& from, const fs::path& to, MediumFiles& files) 
       // out in whole clusters; that is a full medium too.
       if (!IsNoSpace(e.code())) {
         throw DisketteFailure(DisketteStep::CopyToMedium, FailureNumberFor(e.code()),
-                              "無法複製到「" + PathToUtf8(to) + "」：" + e.code().message());
+                              "無法複製到「" + PathToUtf8(to) + "」：" + SystemErrorText(e.code()));
       }
       if (!hasEarlier) ThrowDiskFull(needed, files.Available(to.parent_path()), from);
     }
@@ -221,7 +222,7 @@ bool CopyToMedium(const fs::path& from, const fs::path& to, MediumFiles& files) 
   if (ec) {
     throw DisketteFailure(
         DisketteStep::CopyToMedium, FailureNumberFor(ec),
-        "磁片空間不足以同時存放新舊兩個 BC7，且無法刪除原有的 BC7「" + PathToUtf8(to) + "」：" + ec.message());
+        "磁片空間不足以同時存放新舊兩個 BC7，且無法刪除原有的 BC7「" + PathToUtf8(to) + "」：" + SystemErrorText(ec));
   }
   try {
     CopySafely(from, to, files);
@@ -229,7 +230,7 @@ bool CopyToMedium(const fs::path& from, const fs::path& to, MediumFiles& files) 
     const std::string reason =
         IsNoSpace(e.code())
             ? "磁片空間不足：" + SpaceText(needed, files.Available(to.parent_path()), "刪除原有的 BC7 後磁片")
-            : e.code().message();
+            : SystemErrorText(e.code());
     throw DisketteFailure(DisketteStep::CopyToMedium, FailureNumberFor(e.code()),
                           "磁片空間不足以同時存放新舊兩個 BC7，磁片上原有的 BC7 已刪除，但新的 BC7 未能寫入（" +
                               reason + "）。" + RepeatNote(from));
