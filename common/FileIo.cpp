@@ -28,6 +28,7 @@ constexpr std::size_t kTemporaryDigits = 6;
 void CheckReplaceable(const fs::path& target) {
   std::error_code ec;
   const fs::file_status status = fs::status(target, ec);
+  if (fs::is_directory(status)) ThrowFor(std::make_error_code(std::errc::is_a_directory), "無法寫入檔案", target);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     throw Failure(fail::PathFileAccess, "「" + PathToUtf8(target) + "」不是一般檔案，不予取代");
   }
