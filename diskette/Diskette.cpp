@@ -15,6 +15,7 @@
 #include "diskette/Bc7Record.h"
 #include "diskette/DetailList.h"
 #include "platform/DetailListPrinter.h"
+#include "platform/FileReplace.h"
 #include "platform/MessageBoxes.h"
 #include "store/CollectionStore.h"
 
@@ -178,7 +179,9 @@ void CopySafely(const fs::path& from, const fs::path& to, MediumFiles& files) {
     if (fs::file_size(temporary) != fs::file_size(from)) {
       throw fs::filesystem_error("copy incomplete", temporary, std::make_error_code(std::errc::io_error));
     }
-    fs::rename(temporary, to);
+    std::error_code ec;
+    ReplaceFile(temporary, to, ec);
+    if (ec) throw fs::filesystem_error("rename", temporary, to, ec);
   } catch (...) {
     std::error_code ignore;
     fs::remove(temporary, ignore);

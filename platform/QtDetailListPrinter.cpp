@@ -13,9 +13,9 @@
 
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
-#include "common/SystemError.h"
 #include "common/FileIo.h"
 #include "common/OutputFiles.h"
+#include "common/SystemError.h"
 #include "platform/FileReplace.h"
 
 namespace zivozo {
