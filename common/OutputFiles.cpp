@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/FileIo.h"
+
 namespace zivozo {
 namespace fs = std::filesystem;
 namespace {
@@ -41,7 +43,14 @@ std::vector<ProtectedFile> ApplicationFiles(const AppPaths& paths) {
       {paths.excelMappingIni(), "設定檔 scldata.ini"},
       {paths.textPositionsIni(), "設定檔 scldata1.ini"},
       {paths.errLog(), "錯誤記錄檔 ErrLog.txt"},
+      {paths.folderLock(), "程式資料夾的鎖定檔"},
   };
+}
+
+void RemoveLeftoversOfCutOffRuns(const AppPaths& paths) {
+  RemoveLeftoverTemporaryFiles(paths.appDir,
+                               {"BC7", "dskdtl.txt", "dskdtl.pdf", "scldata.ini", "scldata1.ini", "ErrLog.txt"});
+  RemoveLeftoverTemporaryFiles(paths.envDir(), {"SysEnv3.ini", "IdPass3.ini"});
 }
 
 std::string RefusalOfOutputTarget(const fs::path& target, const std::vector<ProtectedFile>& protectedFiles) {

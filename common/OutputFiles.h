@@ -21,6 +21,12 @@ struct ProtectedFile {
 // store, the settings files and the error log.
 std::vector<ProtectedFile> ApplicationFiles(const AppPaths& paths);
 
+// Removes what runs that were cut off left in the application folder under
+// the temporary names of its files (".BC7.tmp123456", ".dskdtl.txt.tmp…",
+// the settings files' in Env). Call it only while holding the folder's lock,
+// so that no other run's file being written is taken.
+void RemoveLeftoversOfCutOffRuns(const AppPaths& paths);
+
 // Why output may not go to `target`, or empty when it may: it is one of
 // `protectedFiles` (the same file, or the same path once links and relative
 // parts are resolved), or it exists and is no regular file (a folder, a device).

@@ -9,6 +9,7 @@
 #include "common/Cp950.h"
 #include "common/FileIo.h"
 #include "common/NumberText.h"
+#include "common/OutputFiles.h"
 #include "common/SystemError.h"
 #include "common/TeamProc.h"
 #include "diskette/Bc7Check.h"
@@ -254,7 +255,7 @@ DisketteSummary WriteDiskette(const DisketteSource& source, const fs::path& medi
                           "託收人帳號「" + source.collectorAccount + "」檢核錯誤");
   }
   const AppPaths paths{source.appDir};
-  RemoveLeftoverTemporaryFiles(paths.appDir, {"BC7", "dskdtl.txt", "dskdtl.pdf"});
+  RemoveLeftoversOfCutOffRuns(paths);
   RemoveLeftoverTemporaryFiles(mediumRoot, {"BC7"});
 
   std::optional<CollectionStore> store;

@@ -4,6 +4,7 @@
 #include "common/AppTitle.h"
 #include "common/Failure.h"
 #include "common/FileIo.h"
+#include "common/OutputFiles.h"
 #include "store/CollectionStore.h"
 
 namespace zivozo {
@@ -17,6 +18,7 @@ StartupResult RunStartup(const std::filesystem::path& appDir, MessageBoxes& boxe
     boxes.Show(failure.description(), kAppTitle, MsgIcon::Critical);
     return result;
   }
+  RemoveLeftoversOfCutOffRuns(paths);
   try {
     ReadLoginCredentials(paths.idPassIni(), result.settings);
     ReadEnvSettings(paths.sysEnvIni(), result.settings);

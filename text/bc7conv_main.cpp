@@ -71,7 +71,8 @@ constexpr const char* kDetails =
     "                      scldata.ini、ldb/school.mdb 與 transfile/\n"
     "  --medium 資料夾     讀入完成後，將磁片檔 BC7 寫入此資料夾（磁片的根目錄），\n"
     "                      並將 dskdtl.txt 保留在程式資料夾中\n"
-    "  --report-pdf 檔案   須與 --medium 一起使用：將磁片明細報表製成 PDF 檔\n"
+    "  --report-pdf 檔案   須與 --medium 一起使用：將磁片明細報表製成 PDF 檔；不會覆蓋 BC7、資料庫、\n"
+    "                      設定檔、輸入檔或任何不是 PDF 的既有檔案\n"
     "  --rejected 檔案     將錯誤資料寫成 CSV 檔（UTF-8，含 BOM）：行號或列號、票據號碼、欄位、\n"
     "                      原因與該筆的各欄位\n"
     "參數值也可寫成 --file=檔名 的形式。\n"
@@ -329,6 +330,7 @@ int Run(int argc, char** argv) {
     PrintFailure(f.number(), f.description());
     return kExitFailed;
   }
+  RemoveLeftoversOfCutOffRuns(AppPaths{appDir});
 
   // What an import leaves for the diskette: its counters and rejected rows.
   std::int64_t importedRowCount = 1, rejectedRowCount = 1;

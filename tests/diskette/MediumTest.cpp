@@ -164,10 +164,11 @@ TEST_F(MediumTest, TheButtonTellsOfAFullMediumAndOfAnInPlaceReplacement) {
 
 TEST_F(MediumTest, LeftoversOfACutOffRunAreRemovedAndNothingElse) {
   const std::vector<fs::path> leftovers = {medium_ / ".BC7.tmp123456", paths_.appDir / ".BC7.tmp7",
-                                           paths_.appDir / ".dskdtl.txt.tmp42", paths_.appDir / ".dskdtl.pdf.tmp9"};
+                                           paths_.appDir / ".dskdtl.txt.tmp42", paths_.appDir / ".dskdtl.pdf.tmp9",
+                                           paths_.appDir / ".scldata1.ini.tmp5"};
   const std::vector<fs::path> others = {medium_ / ".BC7.tmpX",      medium_ / "notes.BC7.tmp1",
                                         medium_ / ".other.tmp1",    medium_ / ".BC7.tmp1234567",
-                                        paths_.appDir / "BC7.tmp1", paths_.appDir / ".scldata.ini.tmp5"};
+                                        paths_.appDir / "BC7.tmp1", paths_.appDir / ".notes.txt.tmp5"};
   for (const fs::path& file : leftovers) WriteBytes(file, "partial");
   for (const fs::path& file : others) WriteBytes(file, "kept");
   WriteDiskette(Import(Rows(1)), medium_);

@@ -116,6 +116,22 @@ TEST_F(StartupTest, FolderInUseByAnotherRunIsRefusedAtOnceTouchingNothing) {
   EXPECT_FALSE(std::filesystem::exists(app_ / "ldb/school.mdb-wal"));
 }
 
+TEST_F(StartupTest, LeftoversOfACutOffRunGoOnlyOnceTheFolderIsOurs) {
+  LayOutApplicationFolder(app_.path());
+  const std::vector<std::filesystem::path> leftovers = {app_ / ".BC7.tmp12", app_ / ".dskdtl.txt.tmp345",
+                                                        app_ / "Env/.SysEnv3.ini.tmp6"};
+  for (const auto& file : leftovers) test::WriteBytes(file, "partial");
+  {
+    // While another run holds the folder they may be its files being written.
+    FolderLock other = FolderLock::Acquire(AppPaths{app_.path()}.folderLock(), "bc7conv");
+    RunStartup(app_.path(), boxes_);
+    for (const auto& file : leftovers) EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  }
+  StartupResult r = RunStartup(app_.path(), boxes_);
+  ASSERT_TRUE(r.folderLock.has_value());
+  for (const auto& file : leftovers) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+}
+
 // The settings may point the start-up test at any file: one that is no store
 // is reported and keeps every byte, whether a database of some other program
 // or an empty file.
