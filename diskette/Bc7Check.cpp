@@ -153,7 +153,7 @@ void AddToTotals(Bc7Totals& totals, const CollectionItem& item) {
 
 }  // namespace
 
-Bc7CheckResult CheckBc7(std::string_view bytes) {
+Bc7CheckResult CheckBc7(std::string_view bytes, bool keepItems) {
   Bc7CheckResult result;
   std::size_t pos = 0;
   std::int64_t number = 0;
@@ -171,13 +171,15 @@ Bc7CheckResult CheckBc7(std::string_view bytes) {
     }
     CollectionItem item = RecordChecker(number, line, result.faults).Check();
     AddToTotals(result.totals, item);
-    result.items.push_back(std::move(item));
+    if (keepItems) result.items.push_back(std::move(item));
   }
   if (number == 0) result.faults.push_back({0, "檔案", "", "沒有任何一筆記錄"});
   return result;
 }
 
-Bc7CheckResult CheckBc7File(const std::filesystem::path& path) { return CheckBc7(ReadWholeFile(path)); }
+Bc7CheckResult CheckBc7File(const std::filesystem::path& path, bool keepItems) {
+  return CheckBc7(ReadWholeFile(path), keepItems);
+}
 
 std::string Bc7FaultLine(const Bc7Fault& fault) {
   std::string line = fault.record == 0 ? std::string() : "第 " + std::to_string(fault.record) + " 筆 ";

@@ -46,11 +46,13 @@ struct Bc7CheckResult {
 };
 
 // Checks the bytes of a BC7 file. A file without any record is a fault of the
-// file (record 0). Never throws for bad content.
-Bc7CheckResult CheckBc7(std::string_view bytes);
+// file (record 0). Never throws for bad content. Without `keepItems` the
+// result's items stay empty, so a large file is checked without holding its
+// records a second time.
+Bc7CheckResult CheckBc7(std::string_view bytes, bool keepItems = true);
 
 // Checks the file at `path`. Throws Failure when it cannot be read.
-Bc7CheckResult CheckBc7File(const std::filesystem::path& path);
+Bc7CheckResult CheckBc7File(const std::filesystem::path& path, bool keepItems = true);
 
 // "第 3 筆 金額（第 36-47 位元組）：不是數字「00000000A500」"; a fault of the
 // file as a whole reads "檔案：…".

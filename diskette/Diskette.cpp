@@ -111,7 +111,7 @@ bool ShowCheckOfWrittenBc7(const fs::path& bc7, MessageBoxes& boxes) {
   constexpr std::size_t kShownFaults = 15;
   Bc7CheckResult result;
   try {
-    result = CheckBc7File(bc7);
+    result = CheckBc7File(bc7, false);
   } catch (const Failure& f) {
     boxes.Show("無法讀回磁片上的 BC7 加以檢查：\n" + f.description() + "\n錯誤代碼=" + std::to_string(f.number()),
                kAppTitle, MsgIcon::Warning);
