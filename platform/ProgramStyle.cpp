@@ -10,6 +10,16 @@ ProgramStyle::ProgramStyle() : QProxyStyle() {}
 
 void ProgramStyle::InstallOnApplication() { QApplication::setStyle(new ProgramStyle); }
 
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+  QProxyStyle::drawControl(element, option, painter, widget);
+  if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
+  QStyleOptionFocusRect focus;
+  focus.QStyleOption::operator=(*option);
+  focus.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
+  drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+}
+
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
   if (element != PE_FrameFocusRect) {

@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
@@ -241,35 +240,41 @@ class TextFitTest : public QObject {
              qPrintable(QString("%1 for %2").arg(width).arg(QFontMetrics(bold).horizontalAdvance(title))));
   }
 
-  // The focus frame of a button stands out on the light blue: it holds pixels
-  // at least three times as contrasting as the blue itself (the usual least
-  // contrast for a control's outline).
+  // The focus frame of a button stands out on the light blue: the button
+  // with the focus holds, beyond its unfocused look, a ring of pixels at least
+  // three times as contrasting as the blue itself (the usual least contrast
+  // for a control's outline).
   void focusFrameStandsOutOnTheBlue() {
     QPushButton button("確定");
     button.resize(80, 30);
-    QImage image(button.size(), QImage::Format_RGB32);
-    image.fill(kWindowBlue);
-    QStyleOptionFocusRect option;
-    option.initFrom(&button);
-    option.rect = button.rect().adjusted(3, 3, -3, -3);
-    option.state |= QStyle::State_HasFocus;  // focus given by a click: no keyboard change
-    QPainter painter(&image);
-    button.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, &button);
-    painter.end();
+    const auto paint = [&button](bool focused) {
+      QImage image(button.size(), QImage::Format_RGB32);
+      image.fill(kWindowBlue);
+      QStyleOptionButton option;
+      option.initFrom(&button);
+      option.text = button.text();
+      // Focus given by a click, without a keyboard change, counts as well.
+      if (focused) option.state |= QStyle::State_HasFocus;
+      QPainter painter(&image);
+      button.style()->drawControl(QStyle::CE_PushButton, &option, &painter, &button);
+      return image;
+    };
     const auto luminance = [](QColor c) {
       const auto lin = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
       return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
     };
     const double blue = luminance(kWindowBlue);
+    const QImage plain = paint(false), focused = paint(true);
     int contrasting = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) {
-        const double l = luminance(QColor(image.pixel(x, y)));
+    for (int y = 0; y < focused.height(); ++y) {
+      for (int x = 0; x < focused.width(); ++x) {
+        if (focused.pixel(x, y) == plain.pixel(x, y)) continue;
+        const double l = luminance(QColor(focused.pixel(x, y)));
         if ((std::max(l, blue) + 0.05) / (std::min(l, blue) + 0.05) >= 3.0) ++contrasting;
       }
     }
-    // Most of the frame's ring: 2 pixels round a 74 x 24 rectangle.
-    QVERIFY2(contrasting >= 2 * (70 + 20) * 2, qPrintable(QString::number(contrasting)));
+    // Most of a ring two pixels wide round the button's inside.
+    QVERIFY2(contrasting >= 2 * (60 + 16) * 2, qPrintable(QString::number(contrasting)));
   }
 };
 
