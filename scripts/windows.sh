@@ -112,6 +112,7 @@ build_dependency() {
   echo "   $pkg $src_version: building into $prefix (log: $cache/logs/$pkg.log)"
   rm -rf "$prefix" "$cache/build/$pkg"
   mkdir -p "$cache/build/$pkg" "$cache/logs"
+  local start=$SECONDS
   # A background job, so that set -e holds inside the builder.
   (set -e && cd "$cache/build/$pkg" && "$builder" "$src_dir" "$prefix") >"$cache/logs/$pkg.log" 2>&1 &
   if ! wait $!; then
@@ -121,6 +122,7 @@ build_dependency() {
   fi
   touch "$prefix/.complete"
   rm -rf "$cache/build/$pkg"
+  echo "   $pkg $src_version: built in $((SECONDS - start)) s" | tee -a "$cache/logs/build-times.txt"
 }
 
 # Every long step runs at the lowest priority: the machine is shared.
@@ -211,6 +213,7 @@ build_icu() {
   (cd native && run "$src/configure" --disable-tests --disable-samples --disable-extras \
     --disable-icuio --disable-layoutex && run make -j "$jobs")
   (cd cross && run "$src/configure" --host=$triplet --prefix="$prefix" \
+    CC=$triplet-gcc-posix CXX=$triplet-g++-posix \
     --with-cross-build="$PWD/../native" --disable-tests --disable-samples --disable-extras \
     --disable-tools --disable-icuio --disable-layoutex --enable-shared --disable-static \
     && run make -j "$jobs" && run make install)
