@@ -102,16 +102,29 @@ build_dependency() {
   deps+=("$prefix")
   # One build of a package at a time, even from two runs of this script.
   mkdir -p "$cache/locks"
-  local lock
+  local lock status=0
   exec {lock}>"$cache/locks/$pkg"
   flock "$lock"
+  build_dependency_locked "$pkg" "$builder" "$prefix" || status=$?
+  exec {lock}>&-
+  return $status
+}
+
+build_dependency_locked() {
+  local pkg=$1 builder=$2 prefix=$3
   if [ -f "$prefix/.complete" ]; then
     echo "   $pkg $src_version: cached in $prefix"
-    return
+    return 0
   fi
   echo "   $pkg $src_version: building into $prefix (log: $cache/logs/$pkg.log)"
-  rm -rf "$prefix" "$cache/build/$pkg"
+  rm -rf "$prefix"
+  # A build stopped half way (a Qt build stopped with its session) goes on
+  # where it was, as long as it was of the same version.
+  if [ "$(cat "$cache/build/$pkg/.version" 2>/dev/null)" != "$src_version" ] || [ "$pkg" != qt6-base ]; then
+    rm -rf "$cache/build/$pkg"
+  fi
   mkdir -p "$cache/build/$pkg" "$cache/logs"
+  echo "$src_version" >"$cache/build/$pkg/.version"
   local start=$SECONDS
   # A background job, so that set -e holds inside the builder.
   (set -e && cd "$cache/build/$pkg" && "$builder" "$src_dir" "$prefix") >"$cache/logs/$pkg.log" 2>&1 &
@@ -223,7 +236,7 @@ build_icu() {
 # tools (moc, rcc, uic) of the installed Qt of the same version.
 build_qt6_base() {
   local src=$1 prefix=$2
-  run "$src/configure" -prefix "$prefix" -release -shared \
+  [ -f build.ninja ] || run "$src/configure" -prefix "$prefix" -release -shared \
     -xplatform win32-g++ -qt-host-path /usr \
     -nomake examples -nomake tests \
     -qt-zlib -qt-pcre -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz \
