@@ -142,7 +142,7 @@ void AtomicFileWriter::Commit() {
   const std::uintmax_t size = fs::file_size(temporary_, ec);
   if (ec || size != written_) ThrowWriteFailure(ec ? ec.value() : EIO);
   CheckReplaceable(target_);
-  ReplaceFile(temporary_, target_, ec);
+  RenameOver(temporary_, target_, ec);
   if (ec) ThrowFor(ec, "無法寫入檔案", target_);  // the destructor removes the temporary file
   committed_ = true;
 }
@@ -166,7 +166,7 @@ void CopyFileAtomically(const fs::path& from, const fs::path& to) {
       ec = sizeError ? sizeError : std::make_error_code(std::errc::io_error);
     }
   }
-  if (!ec) ReplaceFile(tmp, to, ec);
+  if (!ec) RenameOver(tmp, to, ec);
   if (ec) {
     std::error_code ignore;
     fs::remove(tmp, ignore);

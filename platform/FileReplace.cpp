@@ -35,7 +35,7 @@ std::error_code FromWindowsError(DWORD error) {
 }  // namespace
 #endif
 
-void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+void RenameOver(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
 #ifdef _WIN32
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     ec.clear();

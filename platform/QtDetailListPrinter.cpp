@@ -137,7 +137,7 @@ DetailListPrinter::Result PdfDetailListPrinter::Print(const std::vector<PrintedP
     if (std::string refusal = RefusalOfPdfTarget(pdfPath_); !refusal.empty()) {
       result = {false, refusal};
     } else {
-      ReplaceFile(partial, pdfPath_, ec);
+      RenameOver(partial, pdfPath_, ec);
       if (ec) result = {false, "無法寫入 PDF 檔「" + where + "」：" + SystemErrorText(ec)};
     }
   }

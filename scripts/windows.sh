@@ -300,9 +300,10 @@ build_program() {
   export PKG_CONFIG_LIBDIR
   PKG_CONFIG_LIBDIR=$(printf '%s/lib/pkgconfig:' "${deps[@]}")
   unset PKG_CONFIG_PATH
+  local qt=()
+  [ "$1" = ON ] && qt=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
   run cmake -S "$root" -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DZIVOZO_WINDOWS_DEPS="$(IFS=';' && echo "${deps[*]}")" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_BUILD_TYPE=Release -DZIVOZO_WINDOWS_DEPS="$(IFS=';' && echo "${deps[*]}")" "${qt[@]}" \
     -DZIVOZO_QT="$1" -DBUILD_TESTING=ON -DZIVOZO_GUI_TESTS=OFF -DZIVOZO_BENCH=OFF
   run cmake --build "$out" -j "$jobs"
 }
