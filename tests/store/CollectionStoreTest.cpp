@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <set>
 
@@ -157,8 +159,10 @@ TEST_F(CollectionStoreTest, FilesThatAreNoStoreAreLeftByteForByte) {
   }
 }
 
+#ifndef _WIN32
 // An import keeps the store to itself, yet each row is committed on its own:
-// the rows a killed process had inserted are all there afterwards.
+// the rows a killed process had inserted are all there afterwards (a process
+// that dies without closing its connection is made with fork()).
 TEST_F(CollectionStoreTest, RowsOfAnExclusiveConnectionSurviveItsProcessDying) {
   CollectionStore::Open(file_).InsertCollectionItem(Item("old"));
   const pid_t child = ::fork();
@@ -180,6 +184,7 @@ TEST_F(CollectionStoreTest, RowsOfAnExclusiveConnectionSurviveItsProcessDying) {
   EXPECT_EQ(store.ReadCollectionItems(store.CountCollectionItems()),
             (std::vector<CollectionItem>{Item("1"), Item("2"), Item("3")}));
 }
+#endif
 
 }  // namespace
 }  // namespace zivozo
