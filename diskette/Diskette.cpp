@@ -181,7 +181,7 @@ void CopySafely(const fs::path& from, const fs::path& to, MediumFiles& files) {
       throw fs::filesystem_error("copy incomplete", temporary, std::make_error_code(std::errc::io_error));
     }
     std::error_code ec;
-    ReplaceFile(temporary, to, ec);
+    RenameOver(temporary, to, ec);
     if (ec) throw fs::filesystem_error("rename", temporary, to, ec);
   } catch (...) {
     std::error_code ignore;
