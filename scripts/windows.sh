@@ -177,6 +177,8 @@ BEGIN
 END
 EOF
   cmake_dependency "$PWD/src" "$2"
+  # zlib.pc (and so libzip's) asks for -lz; the MinGW build names it zlib.
+  cp "$2/lib/libzlib.dll.a" "$2/lib/libz.dll.a"
 }
 
 # Debian's security fixes test `XML_DTD == 1`, as the autotools header has it;
