@@ -353,8 +353,10 @@ package_app() {
 
 # ---- tests under Wine -------------------------------------------------------
 # $1: core (the GoogleTest suites) or programs (bc7conv.exe and zivozo.exe).
+# A failing part does not stop the build; the script's status tells at the end.
+tests_failed=0
 windows_tests() {
-  bash "$root/scripts/windows-test.sh" "$1" "$out" "${deps[@]}"
+  bash "$root/scripts/windows-test.sh" "$1" "$out" || tests_failed=1
 }
 
 # The whole script is read before it runs, so that editing it meanwhile is safe.
@@ -375,6 +377,7 @@ main() {
   fi
   echo "Stage times:"
   cat "$times"
+  [ $tests_failed = 0 ] || { echo "Some tests under Wine failed (logs in $out/test-work)" >&2; exit 1; }
 }
 
 main "$@"
