@@ -42,7 +42,9 @@ TEST(FileIo, AWriterDroppedBeforeCommitLeavesTheEarlierFile) {
 TEST(FileIo, ADeviceIsNeverReplaced) {
   test::TempDir dir;
   // Through a link, so that a fault would replace the link, not the device.
-  std::filesystem::create_symlink("/dev/null", dir / "device");
+  std::error_code linkError;
+  std::filesystem::create_symlink("/dev/null", dir / "device", linkError);
+  if (linkError) GTEST_SKIP() << "no symbolic links here: " << linkError.message();
   EXPECT_FAILURE(WriteFileAtomically(dir / "device", "x"), fail::PathFileAccess);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "device"));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);

@@ -182,6 +182,9 @@ class TmpfsMediumTest : public test::DisketteFixture {
   void SetUp() override {
     mount_ = dir_ / "tmpfs";
     fs::create_directories(mount_);
+#ifdef _WIN32
+    GTEST_SKIP() << "a small file system is mounted on Linux only";
+#endif
     const std::string command = "mount -t tmpfs -o size=64k zivozo-test " + mount_.string() + " 2>/dev/null";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "no right to mount a small file system";
     mounted_ = true;

@@ -173,7 +173,9 @@ TEST_F(TextImportTest, OnlyRegularFilesInsideTheTransferFolderAreRead) {
   test::WriteBytes(app_ / "outside.txt", test::Big5(kValidA) + "\r\n");
   test::WriteBytes(transfile / "real.txt", test::Big5(kValidA) + "\r\n");
   fs::create_directories(transfile / "folder");
-  fs::create_symlink(app_ / "outside.txt", transfile / "out-link.txt");
+  std::error_code linkError;
+  fs::create_symlink(app_ / "outside.txt", transfile / "out-link.txt", linkError);
+  if (linkError) GTEST_SKIP() << "no symbolic links here: " << linkError.message();
   fs::create_symlink("../outside.txt", transfile / "relative-out-link.txt");
   fs::create_symlink("real.txt", transfile / "in-link.txt");
   struct Case {
@@ -343,7 +345,7 @@ TEST_F(TextImportTest, FilesInAnotherEncodingAreRefusedNamingIt) {
     EXPECT_EQ(r.outcome, TextImportOutcome::Failed) << c.encoding;
     EXPECT_EQ(r.number, fail::NotBig5Text);
     EXPECT_EQ(r.lineNumber, 0);
-    EXPECT_EQ(r.description, "檔案「" + PathToUtf8(app_ / "transfile/in.txt") + "」的編碼是 " + c.encoding +
+    EXPECT_EQ(r.description, "檔案「" + PathToUtf8(app_.path() / "transfile" / "in.txt") + "」的編碼是 " + c.encoding +
                                  "，不是 Big5 (950)；請將它另存為 Big5 編碼後再讀入");
     EXPECT_TRUE(Rows().empty()) << c.encoding;
     EXPECT_EQ(state_.ImportedRowCount, 1);
