@@ -68,6 +68,13 @@ lay_out() {
   mkdir -p "$1/medium"
 }
 
+# The column mapping of the tests' fixture workbook (its sheet 乙表), for the
+# .xls and .ods saved by LibreOffice.
+map_fixture_columns() {
+  printf '%s\n' '[LDB]' '項目1 = A' '項目2 = B' '項目3 = C' '項目4 = D' '項目5 = E' '項目6 = A' \
+    '項目7 = E' '' | big5 >"$1/scldata.ini"
+}
+
 # The inputs: a fixed-position Big5 text file, an .xlsx made here and the .xls
 # fixture of the tests.
 inputs=$work/inputs
@@ -104,6 +111,7 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr(name, text)
 EOF
 cp "$root/tests/excel/fixtures/notes-libreoffice.xls" "$inputs/notes.xls"
+cp "$root/tests/excel/fixtures/notes-libreoffice.ods" "$inputs/notes.ods"
 }
 
 # Runs one conversion ($1: a name; the rest: bc7conv's arguments after the
@@ -115,6 +123,10 @@ compare_conversion() {
   local lin=$work/linux-$name win=$work/windows-$name
   lay_out "$lin"
   lay_out "$win"
+  if [ -n "${FIXTURE_COLUMNS:-}" ]; then
+    map_fixture_columns "$lin"
+    map_fixture_columns "$win"
+  fi
   cp "$inputs/notes.txt" "$lin/transfile/"
   cp "$inputs/notes.txt" "$win/transfile/"
   (env -u DISPLAY "$linux_app/bc7conv" "$@" --app-dir "$lin" --medium "$lin/medium" \
@@ -124,10 +136,17 @@ compare_conversion() {
   for arg in "$@"; do
     case "$arg" in /*) windows_args+=("$(windows_path "$arg")") ;; *) windows_args+=("$arg") ;; esac
   done
-  "$wine" "$out/app/bc7conv.exe" "${windows_args[@]}" --app-dir "$(windows_path "$win")" \
+  QT_QPA_PLATFORM=offscreen "$wine" "$out/app/bc7conv.exe" "${windows_args[@]}" --app-dir "$(windows_path "$win")" \
     --medium "$(windows_path "$win/medium")" --report-pdf "$(windows_path "$win/report.pdf")" \
     >"$win/stdout" 2>"$win/stderr"
   local win_status=$?
+  # A workbook whose import ends early must end the same way on both systems.
+  if [ $lin_status -ne 0 ] && [ $lin_status = $win_status ] &&
+    cmp -s "$lin/stderr" <(tr -d '\r' <"$win/stderr") &&
+    [ ! -e "$lin/medium/BC7" ] && [ ! -e "$win/medium/BC7" ]; then
+    pass "bc7conv $name: the same early end on both systems, no BC7 written ($(head -c 200 "$lin/stderr"))"
+    return
+  fi
   if [ $lin_status -ne 0 ] || [ $win_status -ne 0 ]; then
     fail "bc7conv $name: exit $lin_status on Linux, $win_status under Wine ($(head -c 300 "$win/stderr"))"
     return
@@ -140,7 +159,8 @@ compare_conversion() {
       fail "bc7conv $name: $file differs (diff $lin/$file $win/$file)"
     fi
   done
-  if cmp -s "$lin/stdout" <(tr -d '\r' <"$win/stdout"); then
+  # The last line names the PDF by its path, which each system writes its own way.
+  if cmp -s <(grep -v 'report\.pdf' "$lin/stdout") <(tr -d '\r' <"$win/stdout" | grep -v 'report\.pdf'); then
     pass "bc7conv $name: the same output"
   else
     fail "bc7conv $name: output differs (diff $lin/stdout $win/stdout)"
@@ -150,8 +170,11 @@ compare_conversion() {
   if cmp -s "$lin/report.pdf" "$win/report.pdf"; then
     pass "bc7conv $name: report.pdf byte for byte the same"
   elif [ -s "$win/report.pdf" ] && pdftotext -layout "$lin/report.pdf" "$lin/report.txt" &&
-    pdftotext -layout "$win/report.pdf" "$win/report.txt" && cmp -s "$lin/report.txt" "$win/report.txt"; then
-    pass "bc7conv $name: report.pdf, the same text on its pages (pdftotext)"
+    pdftotext -layout "$win/report.pdf" "$win/report.txt" &&
+    cmp -s <(tr -s ' ' <"$lin/report.txt") <(tr -s ' ' <"$win/report.txt"); then
+    # The fonts found differ, and with them the widths that pdftotext turns
+    # into spaces: the words and lines must be the same.
+    pass "bc7conv $name: report.pdf, the same text on its pages (pdftotext, runs of spaces aside)"
   else
     fail "bc7conv $name: report.pdf differs in its text (diff $lin/report.txt $win/report.txt)"
   fi
@@ -160,11 +183,13 @@ compare_conversion() {
 conversions() {
   echo "== bc7conv.exe under Wine against the Linux build"
   # The Linux build, as the reference.
-  bash "$root/scripts/build.sh" >"$work/linux-build.log" 2>&1 || fail "Linux build (log $work/linux-build.log)"
+  # Without the cross build's pkg-config folder, which would give it Windows libraries.
+  env -u PKG_CONFIG_LIBDIR -u PKG_CONFIG_PATH bash "$root/scripts/build.sh" >"$work/linux-build.log" 2>&1 || fail "Linux build (log $work/linux-build.log)"
   make_inputs
   compare_conversion text text --account "$account" --file notes.txt
   compare_conversion xlsx excel --account "$account" --file "$inputs/notes.xlsx" --sheet 票據
-  compare_conversion xls excel --account "$account" --file "$inputs/notes.xls" --sheet 乙表
+  FIXTURE_COLUMNS=1 compare_conversion xls excel --account "$account" --file "$inputs/notes.xls" --sheet 乙表
+  FIXTURE_COLUMNS=1 compare_conversion ods excel --account "$account" --file "$inputs/notes.ods" --sheet 乙表
 }
 
 # ---- the login window on a virtual display ------------------------------------

@@ -347,7 +347,8 @@ gather_dlls() {
 package_app() {
   gather_dlls
   rm -f "$out/zivozo-windows-x64.zip"
-  (cd "$out/app" && zip -qr -X ../zivozo-windows-x64.zip .)
+  # The lock file and leftovers of runs under Wine are no part of the program.
+  (cd "$out/app" && zip -qr -X ../zivozo-windows-x64.zip . -x zivozo.lock -x '*.tmp*')
   ls -l "$out/zivozo-windows-x64.zip"
 }
 

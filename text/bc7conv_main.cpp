@@ -191,8 +191,11 @@ std::string RefusedTarget(const char* option, const std::optional<fs::path>& tar
 // Renders the pages made by `pages` into the PDF file `pdf`.
 template <typename Pages>
 int RenderPdf(int argc, char** argv, const fs::path& pdf, Pages pages) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 #ifndef _WIN32
+  // No screen is needed to render a PDF, and there may be none. On Windows the
+  // usual platform draws without showing a window and finds the system's
+  // fonts, which the offscreen one does not.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Without a desktop session there is no runtime folder; one of our own keeps
   // the toolkit from warning about it on standard error.
   if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
