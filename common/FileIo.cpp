@@ -153,11 +153,16 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   writer.Commit();
 }
 
-void CopyFileAtomically(const fs::path& from, const fs::path& to) {
-  CheckReplaceable(to);
-  fs::path tmp = TemporaryNameBeside(to);
-  std::error_code ec;
-  fs::copy_file(from, tmp, fs::copy_options::overwrite_existing, ec);
+void CopyUnderTemporaryName(const fs::path& from, const fs::path& to, const FileCopier& copy, std::error_code& ec) {
+  const fs::path tmp = TemporaryNameBeside(to);
+  ec.clear();
+  try {
+    copy(from, tmp, ec);
+  } catch (...) {
+    std::error_code ignore;
+    fs::remove(tmp, ignore);
+    throw;
+  }
   // A copy shorter than its source (a medium that ran full unnoticed) never
   // takes the target's name.
   if (!ec) {
@@ -170,8 +175,19 @@ void CopyFileAtomically(const fs::path& from, const fs::path& to) {
   if (ec) {
     std::error_code ignore;
     fs::remove(tmp, ignore);
-    ThrowFor(ec, "無法複製到", to);
   }
+}
+
+void CopyFileAtomically(const fs::path& from, const fs::path& to) {
+  CheckReplaceable(to);
+  std::error_code ec;
+  CopyUnderTemporaryName(
+      from, to,
+      [](const fs::path& source, const fs::path& copy, std::error_code& error) {
+        fs::copy_file(source, copy, fs::copy_options::overwrite_existing, error);
+      },
+      ec);
+  if (ec) ThrowFor(ec, "無法複製到", to);
 }
 
 }  // namespace zivozo

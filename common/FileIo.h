@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "common/Failure.h"
@@ -26,6 +28,15 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // temporary name in the target folder and renamed over `to` only when complete
 // (as long as `from`).
 void CopyFileAtomically(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The safe copy itself, through `copy` (which makes the new file `to` from
+// `from`, setting `ec` on failure): the copy goes to a temporary name beside
+// `to` and is renamed over it only when as long as `from`. On failure `ec` is
+// set and the temporary file is removed; `to` stays as it was.
+using FileCopier =
+    std::function<void(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec)>;
+void CopyUnderTemporaryName(const std::filesystem::path& from, const std::filesystem::path& to, const FileCopier& copy,
+                            std::error_code& ec);
 
 // A file written piece by piece under a temporary name beside its target, and
 // renamed over the target by Commit only once every byte is written, flushed

@@ -171,23 +171,21 @@ std::string SpaceText(std::uintmax_t needed, const std::optional<std::uintmax_t>
                         "磁片空間不足：" + SpaceText(needed, available, "磁片") + "。" + RepeatNote(bc7));
 }
 
-// Copies `from` to `to` under a temporary name beside it, renamed over `to`
-// only when the copy is complete. The temporary file never stays behind.
+// Copies `from` over `to` through the medium's file layer, under a temporary
+// name renamed over `to` only when complete. Throws fs::filesystem_error.
 void CopySafely(const fs::path& from, const fs::path& to, MediumFiles& files) {
-  const fs::path temporary = TemporaryNameBeside(to);
-  try {
-    files.Copy(from, temporary);
-    if (fs::file_size(temporary) != fs::file_size(from)) {
-      throw fs::filesystem_error("copy incomplete", temporary, std::make_error_code(std::errc::io_error));
-    }
-    std::error_code ec;
-    RenameOver(temporary, to, ec);
-    if (ec) throw fs::filesystem_error("rename", temporary, to, ec);
-  } catch (...) {
-    std::error_code ignore;
-    fs::remove(temporary, ignore);
-    throw;
-  }
+  std::error_code ec;
+  CopyUnderTemporaryName(
+      from, to,
+      [&files](const fs::path& source, const fs::path& copy, std::error_code& error) {
+        try {
+          files.Copy(source, copy);
+        } catch (const fs::filesystem_error& e) {
+          error = e.code();
+        }
+      },
+      ec);
+  if (ec) throw fs::filesystem_error("copy", from, to, ec);
 }
 
 // Copies the complete BC7 `from` to the medium's `to`. Where the medium cannot
