@@ -1,5 +1,6 @@
 #include "platform/QtDetailListPrinter.h"
 
+#include <QByteArray>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -8,8 +9,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "common/AppPaths.h"
 #include "common/AppTitle.h"
@@ -19,6 +26,20 @@
 #include "platform/FileReplace.h"
 
 namespace zivozo {
+
+void PrepareRenderingWithoutScreen() {
+#ifndef _WIN32
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path runtime = fs::temp_directory_path(ec) / ("zivozo-runtime-" + std::to_string(::getuid()));
+    fs::create_directories(runtime, ec);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace, ec);
+    if (!ec) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(PathToUtf8(runtime)));
+  }
+#endif
+}
 namespace fs = std::filesystem;
 namespace {
 

@@ -15,6 +15,13 @@ namespace zivozo {
 
 // Prints on the default printer. Where no printer is set up, writes the pages
 // as dskdtl.pdf in the application folder and says so in the result's message.
+// Sets the toolkit up, before its application object is made, to render
+// without a screen (bc7conv). On Windows the usual platform draws without
+// showing a window and finds the system's fonts, which the offscreen one does
+// not; elsewhere the offscreen platform is taken, with a runtime folder of its
+// own, so that the toolkit does not warn of a missing desktop session.
+void PrepareRenderingWithoutScreen();
+
 class QtDetailListPrinter : public DetailListPrinter {
  public:
   explicit QtDetailListPrinter(std::filesystem::path appDir);

@@ -2,7 +2,6 @@
 // runs the same import as the button "讀入檔案" of the text or the Excel
 // conversion window and, when asked, writes the diskette and renders the
 // detail list.
-#include <QByteArray>
 #include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
@@ -13,10 +12,6 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 #include "common/AppPaths.h"
 #include "common/Failure.h"
@@ -191,21 +186,7 @@ std::string RefusedTarget(const char* option, const std::optional<fs::path>& tar
 // Renders the pages made by `pages` into the PDF file `pdf`.
 template <typename Pages>
 int RenderPdf(int argc, char** argv, const fs::path& pdf, Pages pages) {
-#ifndef _WIN32
-  // No screen is needed to render a PDF, and there may be none. On Windows the
-  // usual platform draws without showing a window and finds the system's
-  // fonts, which the offscreen one does not.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Without a desktop session there is no runtime folder; one of our own keeps
-  // the toolkit from warning about it on standard error.
-  if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
-    std::error_code ec;
-    const fs::path runtime = fs::temp_directory_path(ec) / ("zivozo-runtime-" + std::to_string(::getuid()));
-    fs::create_directories(runtime, ec);
-    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace, ec);
-    if (!ec) qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(PathToUtf8(runtime)));
-  }
-#endif
+  PrepareRenderingWithoutScreen();
   QGuiApplication app(argc, argv);
   DetailListPrinter::Result result;
   try {
